@@ -76,6 +76,8 @@ class RoomCore {
   void Broadcast(Room& room, const wire::Message& message, std::int32_t except_actor);
   void Refuse(Connection& c, wire::ErrorCode code, const std::string& reason);
   void CloseWith(Connection& c, wire::ErrorCode code, const std::string& reason);
+  void Forget(ConnectionId id);
+  bool WithinRate(Connection& c, double now);
 
   RoomSettings settings_;
   const Clock& clock_;
