@@ -1,0 +1,691 @@
+#include "backend/api.h"
+
+#include <sodium.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "backend/board_period.h"
+#include "backend/names.h"
+
+namespace bs::backend {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kMaxScore = 9007199254740991;  // whole numbers a double holds exactly
+constexpr std::int64_t kMaxPlayedTimeMs = 1'000'000'000'000'000;
+constexpr std::size_t kMaxPassword = 1024;
+constexpr std::size_t kMaxDescription = 1000;
+constexpr int kDocumentsPerScore = 20;
+
+// A refusal with its HTTP status, error code and message.
+struct ApiError {
+  int status;
+  std::string code;
+  std::string message;
+};
+
+void LogLine(const std::string& line) {
+  std::fprintf(stderr, "backend: %s\n", line.c_str());
+}
+
+HttpResponse JsonAnswer(int status, const json& body) {
+  HttpResponse response;
+  response.status = status;
+  response.body = body.dump();
+  return response;
+}
+
+json ScoreJson(const RankedScore& ranked, bool with_rank) {
+  const ScoreRecord& s = ranked.score;
+  json out = {{"score_id", std::to_string(s.id)},
+              {"board", s.board},
+              {"period", s.period},
+              {"user_name", s.user_name},
+              {"value", s.value},
+              {"created_at", FormatUtc(s.created_at_ms)},
+              {"updated_at", FormatUtc(s.updated_at_ms)}};
+  if (with_rank) out["rank"] = ranked.rank;
+  return out;
+}
+
+json DocumentJson(const DocumentRecord& d) {
+  return {{"id", std::to_string(d.id)},
+          {"db", d.db},
+          {"collection", d.collection},
+          {"owner", d.owner},
+          {"document", d.text},
+          {"created_at", FormatUtc(d.created_at_ms)},
+          {"updated_at", FormatUtc(d.updated_at_ms)}};
+}
+
+json SaveJson(const SaveRecord& s, bool with_data) {
+  json out = {{"player", s.player},
+              {"name", s.name},
+              {"played_time_ms", s.played_time_ms},
+              {"description", s.description},
+              {"created_at", FormatUtc(s.created_at_ms)},
+              {"updated_at", FormatUtc(s.updated_at_ms)}};
+  if (with_data) out["data"] = s.data;
+  return out;
+}
+
+ApiError Invalid(const std::string& field, const std::string& why) {
+  return {400, "invalid_field", "\"" + field + "\" " + why};
+}
+
+const json& Field(const json& body, const std::string& name) {
+  auto found = body.find(name);
+  if (found == body.end()) throw Invalid(name, "is missing");
+  return *found;
+}
+
+std::string TextField(const json& body, const std::string& name) {
+  const json& value = Field(body, name);
+  if (!value.is_string()) throw Invalid(name, "must be a text");
+  return value.get<std::string>();
+}
+
+// Whole numbers, also when a client sends them in floating form (4000.0).
+std::int64_t WholeField(const json& value, const std::string& name, std::int64_t low,
+                        std::int64_t high) {
+  std::int64_t number = 0;
+  if (value.is_number_unsigned()) {
+    auto u = value.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(high)) throw Invalid(name, "is out of range");
+    number = static_cast<std::int64_t>(u);
+  } else if (value.is_number_integer()) {
+    number = value.get<std::int64_t>();
+  } else if (value.is_number_float()) {
+    double d = value.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > static_cast<double>(kMaxScore)) {
+      throw Invalid(name, "must be a whole number");
+    }
+    number = static_cast<std::int64_t>(d);
+  } else {
+    throw Invalid(name, "must be a whole number");
+  }
+  if (number < low || number > high) throw Invalid(name, "is out of range");
+  return number;
+}
+
+std::int64_t ParseId(const std::string& text) {
+  if (text.empty() || text.size() > 18 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    throw ApiError{404, "not_found", "no such id"};
+  }
+  return std::stoll(text);
+}
+
+std::map<std::string, std::string> ParseQuery(std::string_view query) {
+  std::map<std::string, std::string> out;
+  while (!query.empty()) {
+    std::size_t amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    if (pair.empty()) continue;
+    std::size_t eq = pair.find('=');
+    auto key = DecodePathSegment(pair.substr(0, eq));
+    auto value =
+        DecodePathSegment(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+    if (!key || !value) throw ApiError{400, "bad_path", "broken escape in the query"};
+    out[*key] = *value;
+  }
+  return out;
+}
+
+int QueryNumber(const std::map<std::string, std::string>& query, const std::string& name,
+                int fallback, int low, int high) {
+  auto found = query.find(name);
+  if (found == query.end()) return fallback;
+  const std::string& text = found->second;
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    throw Invalid(name, "must be a whole number");
+  }
+  int number = std::stoi(text);
+  if (number < low || number > high) throw Invalid(name, "is out of range");
+  return number;
+}
+
+void CheckName(bool ok, const std::string& what) {
+  if (!ok) throw ApiError{400, "bad_path", "not a valid " + what};
+}
+
+bool SameSecret(const std::string& given, const std::string& expected) {
+  return given.size() == expected.size() &&
+         sodium_memcmp(given.data(), expected.data(), given.size()) == 0;
+}
+
+}  // namespace
+
+struct Api::Call {
+  HttpRequest request;
+  Route route = Route::kOther;
+  std::vector<std::string> path;
+  std::map<std::string, std::string> query;
+  std::chrono::steady_clock::time_point started;
+
+  json Body() const {
+    json body = json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+      throw ApiError{400, "malformed_json", "the body must be a JSON object"};
+    }
+    return body;
+  }
+};
+
+Api::Api(ApiOptions options, Parts parts) : options_(std::move(options)), parts_(parts) {}
+
+HttpResponse Api::Error(int status, std::string_view code, std::string_view message) {
+  return JsonAnswer(status, {{"error", {{"code", code}, {"message", message}}}});
+}
+
+void Api::Handle(HttpRequest request, Reply reply) {
+  auto call = std::make_shared<Call>();
+  call->started = std::chrono::steady_clock::now();
+  call->request = std::move(request);
+  auto finish = [this, call, reply](HttpResponse response) {
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::steady_clock::now() - call->started)
+                      .count();
+    parts_.metrics.Count(call->route, response.status, micros);
+    reply(std::move(response));
+  };
+  bool slow = call->request.method == "POST" &&
+              (call->request.target == "/v1/users" || call->request.target == "/v1/sessions");
+  if (slow) {
+    parts_.slow_work.Post([this, call, finish] { finish(Answer(*call)); });
+  } else {
+    finish(Answer(*call));
+  }
+}
+
+HttpResponse Api::Answer(Call& call) {
+  try {
+    const std::string& target = call.request.target;
+    std::size_t question = target.find('?');
+    std::string_view path = std::string_view(target).substr(0, question);
+    if (question != std::string::npos) {
+      call.query = ParseQuery(std::string_view(target).substr(question + 1));
+    }
+    if (path.empty() || path.front() != '/') throw ApiError{400, "bad_path", "bad request target"};
+    for (std::size_t start = 1; start <= path.size();) {
+      std::size_t slash = path.find('/', start);
+      if (slash == std::string_view::npos) slash = path.size();
+      auto segment = DecodePathSegment(path.substr(start, slash - start));
+      if (!segment) throw ApiError{400, "bad_path", "broken escape in the path"};
+      call.path.push_back(std::move(*segment));
+      start = slash + 1;
+    }
+    const std::string& method = call.request.method;
+    const auto& p = call.path;
+    std::size_t n = p.size();
+    // Each route: its path shape and, by method, its handler.
+    struct Choice {
+      const char* method;
+      Route route;
+    };
+    std::vector<Choice> choices;
+    if (n == 1 && p[0] == "version.txt") {
+      choices = {{"GET", Route::kVersion}};
+    } else if (n == 1 && p[0] == "healthz") {
+      choices = {{"GET", Route::kHealth}};
+    } else if (n == 1 && p[0] == "metrics") {
+      choices = {{"GET", Route::kMetrics}};
+    } else if (n >= 2 && p[0] == "v1") {
+      if (n == 2 && p[1] == "users") {
+        choices = {{"POST", Route::kCreateUser}};
+      } else if (n == 2 && p[1] == "sessions") {
+        choices = {{"POST", Route::kAuthenticate}};
+      } else if (n == 2 && p[1] == "events") {
+        choices = {{"POST", Route::kEvent}};
+      } else if (n == 4 && p[1] == "documents") {
+        choices = {{"POST", Route::kInsertDocument}, {"GET", Route::kQueryDocuments}};
+      } else if (n == 5 && p[1] == "documents") {
+        choices = {{"PUT", Route::kUpdateDocument}};
+      } else if (n == 4 && p[1] == "boards" && p[3] == "scores") {
+        choices = {{"POST", Route::kSaveScore}};
+      } else if (n == 4 && p[1] == "boards" && p[3] == "top") {
+        choices = {{"GET", Route::kTop}};
+      } else if (n == 5 && p[1] == "boards" && p[3] == "ranks") {
+        choices = {{"GET", Route::kRank}};
+      } else if (n == 3 && p[1] == "scores") {
+        choices = {{"PUT", Route::kEditScore}};
+      } else if (n == 4 && p[1] == "saves") {
+        choices = {{"GET", Route::kReadSave}, {"PUT", Route::kWriteSave}};
+      } else if (n == 5 && p[1] == "saves" && p[4] == "open") {
+        choices = {{"POST", Route::kOpenSave}};
+      }
+    }
+    if (choices.empty()) throw ApiError{404, "not_found", "no such route"};
+    bool matched = false;
+    for (const Choice& choice : choices) {
+      if (method == choice.method) {
+        call.route = choice.route;
+        matched = true;
+      }
+    }
+    if (!matched) throw ApiError{405, "method_not_allowed", "this path takes another method"};
+    switch (call.route) {
+      case Route::kVersion:
+        return Version();
+      case Route::kHealth:
+        return Health();
+      case Route::kMetrics:
+        return MetricsText();
+      default:
+        break;
+    }
+    CheckServiceCredentials(call.request);
+    switch (call.route) {
+      case Route::kCreateUser:
+        return CreateUser(call);
+      case Route::kAuthenticate:
+        return Authenticate(call);
+      case Route::kInsertDocument:
+        return InsertDocument(call);
+      case Route::kQueryDocuments:
+        return QueryDocuments(call);
+      case Route::kUpdateDocument:
+        return UpdateDocument(call);
+      case Route::kSaveScore:
+        return SaveScore(call);
+      case Route::kEditScore:
+        return EditScore(call);
+      case Route::kTop:
+        return Top(call);
+      case Route::kRank:
+        return Rank(call);
+      case Route::kOpenSave:
+        return OpenSave(call);
+      case Route::kReadSave:
+        return ReadSave(call);
+      case Route::kWriteSave:
+        return WriteSave(call);
+      case Route::kEvent:
+        return Event(call);
+      default:
+        throw ApiError{404, "not_found", "no such route"};
+    }
+  } catch (const ApiError& error) {
+    HttpResponse response = Error(error.status, error.code, error.message);
+    return response;
+  } catch (const StorageError& error) {
+    LogLine(std::string("storage failure: ") + error.what());
+    return Error(500, "internal", "the storage failed; nothing was written");
+  } catch (const std::exception& error) {
+    LogLine(std::string("request failed: ") + error.what());
+    return Error(500, "internal", "the request failed");
+  }
+}
+
+void Api::CheckServiceCredentials(const HttpRequest& request) const {
+  if (!SameSecret(request.api_key, options_.api_key) ||
+      !SameSecret(request.api_secret, options_.api_secret)) {
+    throw ApiError{401, "bad_api_key", "missing or wrong X-Api-Key / X-Api-Secret"};
+  }
+}
+
+std::string Api::RequireSession(const HttpRequest& request) {
+  constexpr std::string_view kBearer = "Bearer ";
+  std::string_view header = request.authorization;
+  if (header.substr(0, kBearer.size()) != kBearer || header.size() == kBearer.size()) {
+    throw ApiError{401, "no_session", "this request needs Authorization: Bearer <session_id>"};
+  }
+  Sessions::Check check = parts_.sessions.Find(header.substr(kBearer.size()));
+  if (check.status == Sessions::Status::kExpired) {
+    throw ApiError{401, "session_expired", "the session has expired; authenticate again"};
+  }
+  if (check.status != Sessions::Status::kValid) {
+    throw ApiError{401, "no_session", "unknown session"};
+  }
+  return check.user_name;
+}
+
+std::string Api::SessionAnswer(const UserRecord& user) {
+  Sessions::Issued session = parts_.sessions.Start(user.user_name);
+  return json({{"user",
+                {{"user_name", user.user_name},
+                 {"email", user.email},
+                 {"created_at", FormatUtc(user.created_at_ms)}}},
+               {"session_id", session.session_id},
+               {"expires_at", FormatUtc(session.expires_at_ms)}})
+      .dump();
+}
+
+HttpResponse Api::CreateUser(Call& call) {
+  json body = call.Body();
+  UserRecord user;
+  user.user_name = TextField(body, "user_name");
+  std::string password = TextField(body, "password");
+  if (body.contains("email")) user.email = TextField(body, "email");
+  if (!IsUserName(user.user_name))
+    throw Invalid("user_name", "must be 1 to 64 of A-Z a-z 0-9 _-.@");
+  if (password.empty() || password.size() > kMaxPassword) {
+    throw Invalid("password", "must be 1 to 1024 bytes");
+  }
+  if (!IsEmail(user.email)) throw Invalid("email", "must be at most 254 plain characters");
+  user.password_hash = parts_.hasher.Hash(password);
+  user.created_at_ms = parts_.clock();
+  if (!parts_.storage.CreateUser(user)) {
+    throw ApiError{409, "user_exists", "this user name is taken"};
+  }
+  HttpResponse response;
+  response.status = 201;
+  response.body = SessionAnswer(user);
+  return response;
+}
+
+HttpResponse Api::Authenticate(Call& call) {
+  json body = call.Body();
+  std::string user_name = TextField(body, "user_name");
+  std::string password = TextField(body, "password");
+  if (!IsUserName(user_name) || password.size() > kMaxPassword) {
+    throw ApiError{401, "bad_credentials", "wrong user name or password"};
+  }
+  std::int64_t now = parts_.clock();
+  const std::string& address = call.request.remote_address;
+  if (std::int64_t wait = parts_.throttle.WaitMs(user_name, address, now); wait > 0) {
+    HttpResponse response =
+        Error(429, "too_many_attempts", "too many failed logins; wait before trying again");
+    response.retry_after_s = (wait + 999) / 1000;
+    return response;
+  }
+  std::optional<UserRecord> user = parts_.storage.FindUser(user_name);
+  if (!user || !parts_.hasher.Verify(user->password_hash, password)) {
+    parts_.throttle.Failed(user_name, address, now);
+    LogLine("failed login for user " + user_name + " from " + address);
+    throw ApiError{401, "bad_credentials", "wrong user name or password"};
+  }
+  parts_.throttle.Succeeded(user_name);
+  HttpResponse response;
+  response.body = SessionAnswer(*user);
+  return response;
+}
+
+HttpResponse Api::InsertDocument(Call& call) {
+  const std::string& db = call.path[2];
+  const std::string& collection = call.path[3];
+  CheckName(IsCollectionName(db), "database name");
+  CheckName(IsCollectionName(collection), "collection name");
+  std::string owner = RequireSession(call.request);
+  json body = call.Body();
+  std::string text = TextField(body, "document");
+  if (!IsStorableText(text, call.request.body.size())) {
+    throw Invalid("document", "must not hold NUL characters");
+  }
+  DocumentRecord document =
+      parts_.storage.InsertDocument(db, collection, owner, text, parts_.clock());
+  return JsonAnswer(201, {{"documents", json::array({DocumentJson(document)})}});
+}
+
+HttpResponse Api::QueryDocuments(Call& call) {
+  const std::string& db = call.path[2];
+  const std::string& collection = call.path[3];
+  CheckName(IsCollectionName(db), "database name");
+  CheckName(IsCollectionName(collection), "collection name");
+  int limit = QueryNumber(call.query, "limit", 100, 1, 100);
+  std::optional<std::string_view> owner;
+  if (auto found = call.query.find("owner"); found != call.query.end()) {
+    if (!IsUserName(found->second)) throw Invalid("owner", "is not a user name");
+    owner = found->second;
+  }
+  json documents = json::array();
+  for (const DocumentRecord& d : parts_.storage.QueryDocuments(db, collection, owner, limit)) {
+    documents.push_back(DocumentJson(d));
+  }
+  return JsonAnswer(200, {{"documents", documents}});
+}
+
+HttpResponse Api::UpdateDocument(Call& call) {
+  const std::string& db = call.path[2];
+  const std::string& collection = call.path[3];
+  CheckName(IsCollectionName(db), "database name");
+  CheckName(IsCollectionName(collection), "collection name");
+  std::int64_t id = ParseId(call.path[4]);
+  std::string owner = RequireSession(call.request);
+  json body = call.Body();
+  std::string text = TextField(body, "document");
+  if (!IsStorableText(text, call.request.body.size())) {
+    throw Invalid("document", "must not hold NUL characters");
+  }
+  std::optional<DocumentRecord> document = parts_.storage.FindDocument(id);
+  if (!document || document->db != db || document->collection != collection) {
+    throw ApiError{404, "not_found", "no such document"};
+  }
+  if (document->owner != owner) {
+    throw ApiError{403, "forbidden", "a session writes only its own user's documents"};
+  }
+  std::int64_t now = parts_.clock();
+  parts_.storage.UpdateDocument(id, text, now);
+  document->text = text;
+  document->updated_at_ms = now;
+  return JsonAnswer(200, {{"documents", json::array({DocumentJson(*document)})}});
+}
+
+HttpResponse Api::SaveScore(Call& call) {
+  const std::string& board = call.path[2];
+  CheckName(IsBoardName(board), "board name");
+  std::string acting = RequireSession(call.request);
+  json body = call.Body();
+  std::string user_name = TextField(body, "user_name");
+  std::int64_t value = WholeField(Field(body, "score"), "score", -kMaxScore, kMaxScore);
+  if (user_name != acting) {
+    throw ApiError{403, "forbidden", "a session writes only its own user's scores"};
+  }
+  RankedScore saved = parts_.scoreboards.Save(board, user_name, value, parts_.clock());
+  return JsonAnswer(200, {{"scores", json::array({ScoreJson(saved, false)})}});
+}
+
+HttpResponse Api::EditScore(Call& call) {
+  std::int64_t id = ParseId(call.path[2]);
+  std::string acting = RequireSession(call.request);
+  json body = call.Body();
+  std::int64_t value = WholeField(Field(body, "score"), "score", -kMaxScore, kMaxScore);
+  RankedScore edited;
+  switch (parts_.scoreboards.Edit(id, acting, value, parts_.clock(), &edited)) {
+    case ScoreWrite::kNotFound:
+      throw ApiError{404, "not_found", "no such score"};
+    case ScoreWrite::kForbidden:
+      throw ApiError{403, "forbidden", "a session writes only its own user's scores"};
+    case ScoreWrite::kDone:
+      break;
+  }
+  return JsonAnswer(200, {{"scores", json::array({ScoreJson(edited, false)})}});
+}
+
+namespace {
+
+std::int32_t RequestedPeriod(const std::string& board,
+                             const std::map<std::string, std::string>& query, std::int64_t now) {
+  std::int32_t period = CurrentPeriod(board, now);
+  if (IsMonthlyBoard(board) && query.count("year") != 0) {
+    period = QueryNumber(query, "year", period, 1970, 9999);
+  }
+  return period;
+}
+
+}  // namespace
+
+HttpResponse Api::Top(Call& call) {
+  const std::string& board = call.path[2];
+  CheckName(IsBoardName(board), "board name");
+  int count = QueryNumber(call.query, "n", 10, 1, 100);
+  std::optional<std::string> db;
+  std::optional<std::string> collection;
+  if (auto found = call.query.find("db"); found != call.query.end()) db = found->second;
+  if (auto found = call.query.find("collection"); found != call.query.end()) {
+    collection = found->second;
+  }
+  if (db.has_value() != collection.has_value()) {
+    throw Invalid(db ? "collection" : "db", "must be given together with the other");
+  }
+  if (db && (!IsCollectionName(*db) || !IsCollectionName(*collection))) {
+    throw Invalid("db", "and collection must be 1 to 64 of A-Z a-z 0-9 _-");
+  }
+  std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
+  json scores = json::array();
+  for (const RankedScore& ranked : parts_.scoreboards.Top(board, period, count)) {
+    json entry = ScoreJson(ranked, true);
+    if (db) {
+      json documents = json::array();
+      for (const DocumentRecord& d : parts_.storage.QueryDocuments(
+               *db, *collection, ranked.score.user_name, kDocumentsPerScore)) {
+        documents.push_back(DocumentJson(d));
+      }
+      entry["documents"] = std::move(documents);
+    }
+    scores.push_back(std::move(entry));
+  }
+  return JsonAnswer(200, {{"scores", scores}});
+}
+
+HttpResponse Api::Rank(Call& call) {
+  const std::string& board = call.path[2];
+  const std::string& user_name = call.path[4];
+  CheckName(IsBoardName(board), "board name");
+  CheckName(IsUserName(user_name), "user name");
+  std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
+  std::optional<RankedScore> ranked = parts_.scoreboards.RankOf(board, period, user_name);
+  if (!ranked) throw ApiError{404, "not_found", "the user has no score on this board"};
+  return JsonAnswer(200, {{"scores", json::array({ScoreJson(*ranked, true)})}});
+}
+
+namespace {
+
+void CheckSaveOwner(const std::string& player, const std::string& acting) {
+  if (player != acting) {
+    throw ApiError{403, "forbidden", "a session reads and writes only its own saved games"};
+  }
+}
+
+}  // namespace
+
+HttpResponse Api::OpenSave(Call& call) {
+  const std::string& player = call.path[2];
+  const std::string& name = call.path[3];
+  CheckName(IsUserName(player), "player name");
+  CheckName(IsSaveName(name), "saved-game name");
+  CheckSaveOwner(player, RequireSession(call.request));
+  SaveRecord save = parts_.storage.OpenSave(player, name, parts_.clock());
+  return JsonAnswer(200, {{"save", SaveJson(save, false)}});
+}
+
+HttpResponse Api::ReadSave(Call& call) {
+  const std::string& player = call.path[2];
+  const std::string& name = call.path[3];
+  CheckName(IsUserName(player), "player name");
+  CheckName(IsSaveName(name), "saved-game name");
+  CheckSaveOwner(player, RequireSession(call.request));
+  std::optional<SaveRecord> save = parts_.storage.FindSave(player, name);
+  if (!save) throw ApiError{404, "not_found", "no such saved game"};
+  return JsonAnswer(200, {{"save", SaveJson(*save, true)}});
+}
+
+HttpResponse Api::WriteSave(Call& call) {
+  const std::string& player = call.path[2];
+  const std::string& name = call.path[3];
+  CheckName(IsUserName(player), "player name");
+  CheckName(IsSaveName(name), "saved-game name");
+  CheckSaveOwner(player, RequireSession(call.request));
+  json body = call.Body();
+  SaveRecord save;
+  save.player = player;
+  save.name = name;
+  save.data = TextField(body, "data");
+  if (!IsStorableText(save.data, call.request.body.size())) {
+    throw Invalid("data", "must not hold NUL characters");
+  }
+  save.played_time_ms =
+      WholeField(Field(body, "played_time_ms"), "played_time_ms", 0, kMaxPlayedTimeMs);
+  save.description = TextField(body, "description");
+  if (!IsStorableText(save.description, kMaxDescription)) {
+    throw Invalid("description", "must be at most 1000 bytes without NUL characters");
+  }
+  save.created_at_ms = save.updated_at_ms = parts_.clock();
+  parts_.storage.WriteSave(save);
+  std::optional<SaveRecord> stored = parts_.storage.FindSave(player, name);
+  return JsonAnswer(200, {{"save", SaveJson(stored.value_or(save), false)}});
+}
+
+HttpResponse Api::Event(Call& call) {
+  json body = call.Body();
+  std::string name = TextField(body, "name");
+  if (!IsEventName(name)) throw Invalid("name", "must be 1 to 100 plain characters");
+  json parameters = json::object();
+  if (body.contains("parameters")) {
+    const json& given = body["parameters"];
+    if (!given.is_object() || given.size() > 16) {
+      throw Invalid("parameters", "must be an object of at most 16 entries");
+    }
+    for (const auto& [key, value] : given.items()) {
+      if (key.empty() || !IsPlainLine(key, 64)) {
+        throw Invalid("parameters", "keys must be 1 to 64 plain characters");
+      }
+      bool text_ok = value.is_string() && IsStorableText(value.get<std::string>(), 256);
+      if (!text_ok && !value.is_number()) {
+        throw Invalid("parameters", "values must be texts of up to 256 bytes or numbers");
+      }
+    }
+    parameters = given;
+  }
+  std::optional<std::string> user;
+  if (!call.request.authorization.empty()) {
+    try {
+      user = RequireSession(call.request);
+    } catch (const ApiError&) {
+      // An event from a player whose session ran out still counts, without a user.
+    }
+  }
+  std::optional<std::string_view> user_view;
+  if (user) user_view = *user;
+  parts_.storage.InsertEvent(name, parameters.dump(), user_view, parts_.clock());
+  return JsonAnswer(202, {{"accepted", true}});
+}
+
+HttpResponse Api::Version() {
+  HttpResponse response;
+  response.content_type = "text/plain";
+  if (options_.version_file) {
+    std::ifstream file(*options_.version_file, std::ios::binary);
+    if (!file) {
+      LogLine("cannot read the version file");
+      return Error(503, "unavailable", "the version file cannot be read");
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    response.body = text.str();
+  } else {
+    response.body = options_.version_text.value_or("");
+  }
+  return response;
+}
+
+HttpResponse Api::Health() {
+  bool ok = false;
+  try {
+    ok = parts_.storage.Ping();
+  } catch (const StorageError& error) {
+    LogLine(std::string("health check: ") + error.what());
+  }
+  if (!ok) return Error(503, "unavailable", "the storage does not answer");
+  return JsonAnswer(200, {{"status", "ok"}});
+}
+
+HttpResponse Api::MetricsText() {
+  HttpResponse response;
+  response.content_type = "text/plain; version=0.0.4";
+  response.body =
+      parts_.metrics.Text(parts_.scoreboards.ScoreCount(), parts_.throttle.FailureCount());
+  return response;
+}
+
+}  // namespace bs::backend

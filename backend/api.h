@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "backend/clock.h"
+#include "backend/http_types.h"
+#include "backend/login_throttle.h"
+#include "backend/metrics.h"
+#include "backend/password_hasher.h"
+#include "backend/scoreboards.h"
+#include "backend/sessions.h"
+#include "backend/storage/storage.h"
+#include "backend/work_queue.h"
+
+namespace bs::backend {
+
+struct ApiOptions {
+  std::string api_key;
+  std::string api_secret;
+  // The version text as given, or a file whose whole content is the version text.
+  std::optional<std::string> version_text;
+  std::optional<std::string> version_file;
+};
+
+// The HTTP JSON API of the backend: routes a request, checks the service credentials and the
+// session, validates the body and answers. Fast requests are answered on the calling thread;
+// password hashing runs on the slow-work queue and answers from there.
+class Api {
+ public:
+  struct Parts {
+    Storage& storage;
+    Scoreboards& scoreboards;
+    Sessions& sessions;
+    LoginThrottle& throttle;
+    const PasswordHasher& hasher;
+    Metrics& metrics;
+    WorkQueue& slow_work;
+    Clock clock;
+  };
+  Api(ApiOptions options, Parts parts);
+
+  using Reply = std::function<void(HttpResponse)>;
+  void Handle(HttpRequest request, Reply reply);
+
+  // Answers for requests the wire layer refuses before they reach a route.
+  static HttpResponse Error(int status, std::string_view code, std::string_view message);
+
+ private:
+  struct Call;
+  HttpResponse Answer(Call& call);
+  HttpResponse CreateUser(Call& call);
+  HttpResponse Authenticate(Call& call);
+  HttpResponse InsertDocument(Call& call);
+  HttpResponse QueryDocuments(Call& call);
+  HttpResponse UpdateDocument(Call& call);
+  HttpResponse SaveScore(Call& call);
+  HttpResponse EditScore(Call& call);
+  HttpResponse Top(Call& call);
+  HttpResponse Rank(Call& call);
+  HttpResponse OpenSave(Call& call);
+  HttpResponse ReadSave(Call& call);
+  HttpResponse WriteSave(Call& call);
+  HttpResponse Event(Call& call);
+  HttpResponse Version();
+  HttpResponse Health();
+  HttpResponse MetricsText();
+
+  void CheckServiceCredentials(const HttpRequest& request) const;
+  std::string RequireSession(const HttpRequest& request);
+  std::string SessionAnswer(const UserRecord& user);
+
+  ApiOptions options_;
+  Parts parts_;
+};
+
+}  // namespace bs::backend

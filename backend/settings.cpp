@@ -1,0 +1,193 @@
+#include "backend/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+
+namespace bs::backend {
+namespace {
+
+const std::vector<std::string>& FlagNames() {
+  static const std::vector<std::string> names = {"listen",
+                                                 "db",
+                                                 "version-text",
+                                                 "version-file",
+                                                 "api-key",
+                                                 "api-secret",
+                                                 "session-ttl",
+                                                 "body-limit",
+                                                 "login-failures-per-user",
+                                                 "login-failures-per-address",
+                                                 "login-window",
+                                                 "threads",
+                                                 "db-connections",
+                                                 "password-hash-limits"};
+  return names;
+}
+
+std::string EnvName(const std::string& flag) {
+  std::string name = "BROADSIDE_BACKEND_";
+  for (char c : flag) name.push_back(c == '-' ? '_' : static_cast<char>(std::toupper(c)));
+  return name;
+}
+
+std::optional<std::int64_t> ParseWhole(const std::string& text) {
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseDurationMs(const std::string& text) {
+  static const std::vector<std::pair<std::string, std::int64_t>> kUnits = {
+      {"ms", 1}, {"s", 1000}, {"m", 60'000}, {"h", 3'600'000}, {"d", 86'400'000}};
+  for (const auto& [suffix, scale] : kUnits) {
+    if (text.size() > suffix.size() && text.ends_with(suffix)) {
+      std::string number = text.substr(0, text.size() - suffix.size());
+      if (auto value = ParseWhole(number); value && *value > 0 && *value < (1LL << 40)) {
+        return *value * scale;
+      }
+      if (suffix == "ms") return std::nullopt;
+    }
+  }
+  if (auto value = ParseWhole(text); value && *value > 0 && *value < (1LL << 40)) {
+    return *value * 1000;
+  }
+  return std::nullopt;
+}
+
+SettingsResult ParseSettings(const std::vector<std::string>& args, const Environment& env) {
+  SettingsResult result;
+  std::map<std::string, std::string> given;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      result.help = true;
+      return result;
+    }
+    if (!arg.starts_with("--")) {
+      result.error = "unexpected argument: " + arg;
+      return result;
+    }
+    std::string name = arg.substr(2);
+    std::string value;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      result.error = "--" + name + " needs a value";
+      return result;
+    }
+    const auto& names = FlagNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      result.error = "unknown flag --" + name;
+      return result;
+    }
+    given[name] = value;
+  }
+  for (const std::string& name : FlagNames()) {
+    if (given.count(name) == 0) {
+      if (auto value = env(EnvName(name))) given[name] = *value;
+    }
+  }
+
+  Settings s;
+  auto fail = [&](const std::string& why) {
+    result.error = why;
+    return result;
+  };
+  auto whole = [&](const std::string& name, std::int64_t low, std::int64_t high,
+                   auto& out) -> bool {
+    auto found = given.find(name);
+    if (found == given.end()) return true;
+    auto value = ParseWhole(found->second);
+    if (!value || *value < low || *value > high) return false;
+    out = static_cast<std::remove_reference_t<decltype(out)>>(*value);
+    return true;
+  };
+  auto duration = [&](const std::string& name, std::int64_t& out) -> bool {
+    auto found = given.find(name);
+    if (found == given.end()) return true;
+    auto value = ParseDurationMs(found->second);
+    if (!value) return false;
+    out = *value;
+    return true;
+  };
+
+  if (auto found = given.find("listen"); found != given.end()) {
+    const std::string& listen = found->second;
+    auto colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0) return fail("--listen must be HOST:PORT");
+    auto port = ParseWhole(listen.substr(colon + 1));
+    if (!port || *port < 0 || *port > 65535) return fail("--listen port must be 0 to 65535");
+    s.host = listen.substr(0, colon);
+    if (s.host.size() > 2 && s.host.front() == '[' && s.host.back() == ']') {
+      s.host = s.host.substr(1, s.host.size() - 2);
+    }
+    s.port = static_cast<std::uint16_t>(*port);
+  }
+  if (auto found = given.find("db"); found != given.end()) s.db = found->second;
+  if (auto found = given.find("version-text"); found != given.end()) s.version_text = found->second;
+  if (auto found = given.find("version-file"); found != given.end()) s.version_file = found->second;
+  if (s.version_text && s.version_file) {
+    return fail("give --version-text or --version-file, not both");
+  }
+  if (!s.version_text && !s.version_file) s.version_text = "2.0";
+  if (auto found = given.find("api-key"); found != given.end()) s.api_key = found->second;
+  if (auto found = given.find("api-secret"); found != given.end()) s.api_secret = found->second;
+  if (s.api_key.empty() || s.api_secret.empty()) {
+    return fail(
+        "--api-key and --api-secret (or BROADSIDE_BACKEND_API_KEY and "
+        "BROADSIDE_BACKEND_API_SECRET) are required");
+  }
+  if (!duration("session-ttl", s.session_ttl_ms)) return fail("--session-ttl is not a duration");
+  if (!duration("login-window", s.login_window_ms)) {
+    return fail("--login-window is not a duration");
+  }
+  if (!whole("body-limit", 256, 64 << 20, s.body_limit)) {
+    return fail("--body-limit must be 256 to 67108864 bytes");
+  }
+  if (!whole("login-failures-per-user", 1, 1'000'000, s.login_failures_per_user) ||
+      !whole("login-failures-per-address", 1, 1'000'000, s.login_failures_per_address)) {
+    return fail("--login-failures-per-user and --login-failures-per-address must be 1 or more");
+  }
+  if (!whole("threads", 1, 256, s.threads)) return fail("--threads must be 1 to 256");
+  if (!whole("db-connections", 1, 256, s.db_connections)) {
+    return fail("--db-connections must be 1 to 256");
+  }
+  if (auto found = given.find("password-hash-limits"); found != given.end()) {
+    auto limits = PasswordHasher::ParseLimits(found->second);
+    if (!limits) return fail("--password-hash-limits must be interactive or minimum");
+    s.password_hash_limits = *limits;
+  }
+  result.settings = s;
+  return result;
+}
+
+std::string SettingsHelp() {
+  return "broadside-backend: accounts, documents, scoreboards, saved games and the version text\n"
+         "Flags (each also read from BROADSIDE_BACKEND_<NAME> when absent):\n"
+         "  --listen HOST:PORT            address to listen on (default 127.0.0.1:8480; port 0 "
+         "= any free port)\n"
+         "  --db URL                      sqlite:PATH (default sqlite:broadside-backend.db) or "
+         "postgresql://...\n"
+         "  --version-text TEXT           text served at /version.txt (default 2.0)\n"
+         "  --version-file PATH           serve this file's content at /version.txt instead\n"
+         "  --api-key KEY                 service client API key (required)\n"
+         "  --api-secret SECRET           service client secret key (required)\n"
+         "  --session-ttl DURATION        session lifetime (default 24h; 300ms, 10s, 5m, 2h, 7d)\n"
+         "  --body-limit BYTES            largest request body (default 65536)\n"
+         "  --login-failures-per-user N   failed logins per user name per window (default 5)\n"
+         "  --login-failures-per-address N  failed logins per client address (default 50)\n"
+         "  --login-window DURATION       window of the failed-login counts (default 15m)\n"
+         "  --threads N                   I/O threads (default 4)\n"
+         "  --db-connections N            PostgreSQL connections (default 8)\n"
+         "  --password-hash-limits L      interactive (default) or minimum (tests only)\n";
+}
+
+}  // namespace bs::backend

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/password_hasher.h"
+
+namespace bs::backend {
+
+// The service's settings. Each comes from a command-line flag (--name VALUE or --name=VALUE) or,
+// when the flag is absent, from the environment variable BROADSIDE_BACKEND_NAME (upper case,
+// dashes as underscores).
+struct Settings {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 8480;
+  std::string db = "sqlite:broadside-backend.db";
+  std::optional<std::string> version_text;
+  std::optional<std::string> version_file;
+  std::string api_key;
+  std::string api_secret;
+  std::int64_t session_ttl_ms = 24 * 3600 * 1000;
+  std::size_t body_limit = 65536;
+  int login_failures_per_user = 5;
+  int login_failures_per_address = 50;
+  std::int64_t login_window_ms = 15 * 60 * 1000;
+  int threads = 4;
+  int db_connections = 8;
+  PasswordHasher::Limits password_hash_limits = PasswordHasher::Limits::kInteractive;
+};
+
+struct SettingsResult {
+  std::optional<Settings> settings;
+  std::string error;  // why the settings were refused
+  bool help = false;  // --help was asked for
+};
+
+using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+
+SettingsResult ParseSettings(const std::vector<std::string>& args, const Environment& env);
+
+// "300ms", "10s", "5m", "24h", "7d", or a number of seconds.
+std::optional<std::int64_t> ParseDurationMs(const std::string& text);
+
+std::string SettingsHelp();
+
+}  // namespace bs::backend

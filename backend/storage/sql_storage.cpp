@@ -1,0 +1,245 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "backend/storage/migrations.h"
+#include "backend/storage/postgres_database.h"
+#include "backend/storage/sqlite_database.h"
+#include "backend/storage/storage.h"
+
+namespace bs::backend {
+namespace {
+
+constexpr const char* kDocumentColumns =
+    "id, db, collection, owner, body, created_at_ms, updated_at_ms";
+
+DocumentRecord ReadDocument(const SqlRow& row) {
+  return {row.Int(0),    row.String(1), row.String(2), row.String(3),
+          row.String(4), row.Int(5),    row.Int(6)};
+}
+
+SaveRecord ReadSave(const SqlRow& row) {
+  return {row.String(0), row.String(1), row.String(2), row.Int(3),
+          row.String(4), row.Int(5),    row.Int(6)};
+}
+
+class SqlStorage : public Storage {
+ public:
+  explicit SqlStorage(std::unique_ptr<SqlDatabase> database)
+      : database_(std::move(database)), schema_version_(Migrate(*database_)) {}
+
+  int SchemaVersion() override { return schema_version_; }
+
+  bool Ping() override {
+    bool answered = false;
+    database_->Read([&](SqlConnection& c) { answered = c.QueryInt("SELECT 1", {}) == 1; });
+    return answered;
+  }
+
+  bool CreateUser(const UserRecord& user) override {
+    bool created = false;
+    database_->Write([&](SqlConnection& c) {
+      c.Query(
+          "INSERT INTO users (user_name, password_hash, email, created_at_ms) "
+          "VALUES ($1, $2, $3, $4) ON CONFLICT (user_name) DO NOTHING RETURNING user_name",
+          {user.user_name, user.password_hash, user.email, user.created_at_ms},
+          [&](const SqlRow&) { created = true; });
+    });
+    return created;
+  }
+
+  std::optional<UserRecord> FindUser(std::string_view user_name) override {
+    std::optional<UserRecord> user;
+    database_->Read([&](SqlConnection& c) {
+      c.Query(
+          "SELECT user_name, password_hash, email, created_at_ms FROM users WHERE user_name = $1",
+          {user_name}, [&](const SqlRow& row) {
+            user = UserRecord{row.String(0), row.String(1), row.String(2), row.Int(3)};
+          });
+    });
+    return user;
+  }
+
+  void CreateSession(std::string_view token_hash, const SessionRecord& session,
+                     std::int64_t now_ms) override {
+    database_->Write([&](SqlConnection& c) {
+      c.Run(
+          "INSERT INTO sessions (token_hash, user_name, created_at_ms, expires_at_ms) "
+          "VALUES ($1, $2, $3, $4)",
+          {token_hash, session.user_name, now_ms, session.expires_at_ms});
+    });
+  }
+
+  std::optional<SessionRecord> FindSession(std::string_view token_hash) override {
+    std::optional<SessionRecord> session;
+    database_->Read([&](SqlConnection& c) {
+      c.Query("SELECT user_name, expires_at_ms FROM sessions WHERE token_hash = $1", {token_hash},
+              [&](const SqlRow& row) {
+                session = SessionRecord{row.String(0), row.Int(1)};
+              });
+    });
+    return session;
+  }
+
+  void DeleteSessionsExpiredBefore(std::int64_t now_ms) override {
+    database_->Write([&](SqlConnection& c) {
+      c.Run("DELETE FROM sessions WHERE expires_at_ms < $1", {now_ms});
+    });
+  }
+
+  DocumentRecord InsertDocument(std::string_view db, std::string_view collection,
+                                std::string_view owner, std::string_view text,
+                                std::int64_t now_ms) override {
+    DocumentRecord document;
+    database_->Write([&](SqlConnection& c) {
+      c.Query(std::string("INSERT INTO documents (db, collection, owner, body, created_at_ms, "
+                          "updated_at_ms) VALUES ($1, $2, $3, $4, $5, $5) RETURNING ") +
+                  kDocumentColumns,
+              {db, collection, owner, text, now_ms},
+              [&](const SqlRow& row) { document = ReadDocument(row); });
+    });
+    return document;
+  }
+
+  std::optional<DocumentRecord> FindDocument(std::int64_t id) override {
+    std::optional<DocumentRecord> document;
+    database_->Read([&](SqlConnection& c) {
+      c.Query(std::string("SELECT ") + kDocumentColumns + " FROM documents WHERE id = $1", {id},
+              [&](const SqlRow& row) { document = ReadDocument(row); });
+    });
+    return document;
+  }
+
+  void UpdateDocument(std::int64_t id, std::string_view text, std::int64_t now_ms) override {
+    database_->Write([&](SqlConnection& c) {
+      c.Run("UPDATE documents SET body = $2, updated_at_ms = $3 WHERE id = $1", {id, text, now_ms});
+    });
+  }
+
+  std::vector<DocumentRecord> QueryDocuments(std::string_view db, std::string_view collection,
+                                             std::optional<std::string_view> owner,
+                                             int limit) override {
+    std::vector<DocumentRecord> documents;
+    auto keep = [&](const SqlRow& row) { documents.push_back(ReadDocument(row)); };
+    database_->Read([&](SqlConnection& c) {
+      if (owner) {
+        c.Query(std::string("SELECT ") + kDocumentColumns +
+                    " FROM documents WHERE db = $1 AND collection = $2 AND owner = $3 "
+                    "ORDER BY id DESC LIMIT $4",
+                {db, collection, *owner, std::int64_t{limit}}, keep);
+      } else {
+        c.Query(std::string("SELECT ") + kDocumentColumns +
+                    " FROM documents WHERE db = $1 AND collection = $2 ORDER BY id DESC LIMIT $3",
+                {db, collection, std::int64_t{limit}}, keep);
+      }
+    });
+    std::reverse(documents.begin(), documents.end());
+    return documents;
+  }
+
+  std::int64_t InsertScore(const ScoreRecord& score) override {
+    std::int64_t id = 0;
+    database_->Write([&](SqlConnection& c) {
+      id = c.QueryInt(
+                "INSERT INTO scores (board, period, user_name, value, reached_seq, "
+                "created_at_ms, updated_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+                {score.board, std::int64_t{score.period}, score.user_name, score.value,
+                 score.reached_seq, score.created_at_ms, score.updated_at_ms})
+               .value_or(0);
+    });
+    return id;
+  }
+
+  void UpdateScore(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
+                   std::int64_t now_ms) override {
+    database_->Write([&](SqlConnection& c) {
+      c.Run("UPDATE scores SET value = $2, reached_seq = $3, updated_at_ms = $4 WHERE id = $1",
+            {id, value, reached_seq, now_ms});
+    });
+  }
+
+  void ForEachScore(const std::function<void(const ScoreRecord&)>& visit) override {
+    database_->Read([&](SqlConnection& c) {
+      c.Query(
+          "SELECT id, board, period, user_name, value, reached_seq, created_at_ms, "
+          "updated_at_ms FROM scores",
+          {}, [&](const SqlRow& row) {
+            visit(ScoreRecord{row.Int(0), row.String(1), static_cast<std::int32_t>(row.Int(2)),
+                              row.String(3), row.Int(4), row.Int(5), row.Int(6), row.Int(7)});
+          });
+    });
+  }
+
+  SaveRecord OpenSave(std::string_view player, std::string_view name,
+                      std::int64_t now_ms) override {
+    SaveRecord save;
+    database_->Write([&](SqlConnection& c) {
+      c.Run(
+          "INSERT INTO saves (player, name, data, played_time_ms, description, created_at_ms, "
+          "updated_at_ms) VALUES ($1, $2, '', 0, '', $3, $3) ON CONFLICT (player, name) DO NOTHING",
+          {player, name, now_ms});
+      c.Query(std::string(kSaveSelect), {player, name},
+              [&](const SqlRow& row) { save = ReadSave(row); });
+    });
+    return save;
+  }
+
+  std::optional<SaveRecord> FindSave(std::string_view player, std::string_view name) override {
+    std::optional<SaveRecord> save;
+    database_->Read([&](SqlConnection& c) {
+      c.Query(std::string(kSaveSelect), {player, name},
+              [&](const SqlRow& row) { save = ReadSave(row); });
+    });
+    return save;
+  }
+
+  void WriteSave(const SaveRecord& save) override {
+    database_->Write([&](SqlConnection& c) {
+      c.Run(
+          "INSERT INTO saves (player, name, data, played_time_ms, description, created_at_ms, "
+          "updated_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (player, name) DO "
+          "UPDATE SET data = excluded.data, played_time_ms = excluded.played_time_ms, "
+          "description = excluded.description, updated_at_ms = excluded.updated_at_ms",
+          {save.player, save.name, save.data, save.played_time_ms, save.description,
+           save.created_at_ms, save.updated_at_ms});
+    });
+  }
+
+  void InsertEvent(std::string_view name, std::string_view parameters_json,
+                   std::optional<std::string_view> user_name, std::int64_t now_ms) override {
+    database_->Write([&](SqlConnection& c) {
+      SqlValue user = user_name ? SqlValue(*user_name) : SqlValue(nullptr);
+      c.Run(
+          "INSERT INTO usage_events (name, parameters, user_name, created_at_ms) "
+          "VALUES ($1, $2, $3, $4)",
+          {name, parameters_json, user, now_ms});
+    });
+  }
+
+ private:
+  static constexpr const char* kSaveSelect =
+      "SELECT player, name, data, played_time_ms, description, created_at_ms, updated_at_ms "
+      "FROM saves WHERE player = $1 AND name = $2";
+
+  std::unique_ptr<SqlDatabase> database_;
+  int schema_version_;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> MakeSqlStorage(std::unique_ptr<SqlDatabase> database) {
+  return std::make_unique<SqlStorage>(std::move(database));
+}
+
+std::unique_ptr<Storage> OpenStorage(const std::string& url, int connections) {
+  if (url.rfind("sqlite:", 0) == 0) {
+    std::string path = url.substr(7);
+    if (path.empty()) throw std::invalid_argument("--db sqlite: needs a file path");
+    return MakeSqlStorage(std::make_unique<SqliteDatabase>(path));
+  }
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+    return MakeSqlStorage(std::make_unique<PostgresDatabase>(url, connections));
+  }
+  throw std::invalid_argument("--db must be sqlite:PATH or postgresql://...");
+}
+
+}  // namespace bs::backend

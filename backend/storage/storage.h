@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/storage/records.h"
+#include "backend/storage/sql_connection.h"
+
+namespace bs::backend {
+
+// Everything the service keeps, behind one interface with the same behaviour on SQLite and
+// PostgreSQL. Failures raise StorageError.
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  // The schema version after the migrations that ran at opening.
+  virtual int SchemaVersion() = 0;
+  virtual bool Ping() = 0;
+
+  // False when the user name is taken.
+  virtual bool CreateUser(const UserRecord& user) = 0;
+  virtual std::optional<UserRecord> FindUser(std::string_view user_name) = 0;
+
+  // Sessions are kept by a hash of their id, never by the id itself.
+  virtual void CreateSession(std::string_view token_hash, const SessionRecord& session,
+                             std::int64_t now_ms) = 0;
+  virtual std::optional<SessionRecord> FindSession(std::string_view token_hash) = 0;
+  virtual void DeleteSessionsExpiredBefore(std::int64_t now_ms) = 0;
+
+  virtual DocumentRecord InsertDocument(std::string_view db, std::string_view collection,
+                                        std::string_view owner, std::string_view text,
+                                        std::int64_t now_ms) = 0;
+  virtual std::optional<DocumentRecord> FindDocument(std::int64_t id) = 0;
+  virtual void UpdateDocument(std::int64_t id, std::string_view text, std::int64_t now_ms) = 0;
+  // The newest `limit` documents of the collection (of one owner when given), oldest first.
+  virtual std::vector<DocumentRecord> QueryDocuments(std::string_view db,
+                                                     std::string_view collection,
+                                                     std::optional<std::string_view> owner,
+                                                     int limit) = 0;
+
+  // Returns the new score's id.
+  virtual std::int64_t InsertScore(const ScoreRecord& score) = 0;
+  virtual void UpdateScore(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
+                           std::int64_t now_ms) = 0;
+  virtual void ForEachScore(const std::function<void(const ScoreRecord&)>& visit) = 0;
+
+  // Makes an empty record when there is none; returns the record as stored.
+  virtual SaveRecord OpenSave(std::string_view player, std::string_view name,
+                              std::int64_t now_ms) = 0;
+  virtual std::optional<SaveRecord> FindSave(std::string_view player, std::string_view name) = 0;
+  // Replaces data and metadata, making the record when there is none.
+  virtual void WriteSave(const SaveRecord& save) = 0;
+
+  virtual void InsertEvent(std::string_view name, std::string_view parameters_json,
+                           std::optional<std::string_view> user_name, std::int64_t now_ms) = 0;
+};
+
+// The storage on one SQL database, the schema brought up to date on opening.
+std::unique_ptr<Storage> MakeSqlStorage(std::unique_ptr<SqlDatabase> database);
+
+// "sqlite:PATH" or "postgresql://..." (also "postgres://...").
+std::unique_ptr<Storage> OpenStorage(const std::string& url, int connections);
+
+}  // namespace bs::backend
