@@ -1,0 +1,126 @@
+#include "backend/scoreboards.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "backend/board_period.h"
+#include "backend/storage/sqlite_database.h"
+
+namespace bs::backend {
+namespace {
+
+// 2026-03-15T00:00:00Z and a moment in the next year.
+constexpr std::int64_t kMarch2026 = 1773532800000;
+constexpr std::int64_t kMarch2027 = kMarch2026 + 365LL * 86400 * 1000;
+
+class ScoreboardsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::path(::testing::TempDir()) /
+            ("scoreboards-" + std::to_string(std::random_device{}()) + ".db");
+    storage_ = MakeSqlStorage(std::make_unique<SqliteDatabase>(path_.string()));
+    boards_ = std::make_unique<Scoreboards>(*storage_);
+    boards_->Load();
+  }
+  void TearDown() override {
+    boards_.reset();
+    storage_.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::filesystem::remove(path_.string() + suffix);
+    }
+  }
+  void AddUser(const std::string& name) { storage_->CreateUser({name, "hash", "", 0}); }
+  std::vector<std::string> TopNames(const std::string& board, std::int32_t period, int n) {
+    std::vector<std::string> names;
+    for (const RankedScore& s : boards_->Top(board, period, n)) names.push_back(s.score.user_name);
+    return names;
+  }
+
+  std::filesystem::path path_;
+  std::unique_ptr<Storage> storage_;
+  std::unique_ptr<Scoreboards> boards_;
+};
+
+TEST_F(ScoreboardsTest, HigherValueRanksFirstAndEqualValuesByWhoReachedThemFirst) {
+  for (const char* name : {"a", "b", "c", "d"}) AddUser(name);
+  boards_->Save("W2026", "a", 50, kMarch2026);
+  boards_->Save("W2026", "b", 90, kMarch2026);
+  boards_->Save("W2026", "c", 50, kMarch2026);
+  boards_->Save("W2026", "d", 70, kMarch2026);
+  EXPECT_EQ(TopNames("W2026", 0, 10), (std::vector<std::string>{"b", "d", "a", "c"}));
+  EXPECT_EQ(boards_->RankOf("W2026", 0, "c")->rank, 4);
+
+  // Saving the value it already has keeps a's place; b dropping to 50 goes behind a and c.
+  boards_->Save("W2026", "a", 50, kMarch2026 + 1);
+  boards_->Save("W2026", "b", 50, kMarch2026 + 2);
+  EXPECT_EQ(TopNames("W2026", 0, 10), (std::vector<std::string>{"d", "a", "c", "b"}));
+  EXPECT_EQ(TopNames("W2026", 0, 2), (std::vector<std::string>{"d", "a"}));
+}
+
+TEST_F(ScoreboardsTest, OneScorePerUserAndBoardKeepsItsIdAcrossSaves) {
+  AddUser("a");
+  RankedScore first = boards_->Save("W2026", "a", 10, kMarch2026);
+  RankedScore second = boards_->Save("W2026", "a", 20, kMarch2026);
+  EXPECT_EQ(first.score.id, second.score.id);
+  EXPECT_EQ(boards_->ScoreCount(), 1);
+  RankedScore edited;
+  EXPECT_EQ(boards_->Edit(first.score.id, "a", 30, kMarch2026, &edited), ScoreWrite::kDone);
+  EXPECT_EQ(edited.score.value, 30);
+  EXPECT_EQ(boards_->Edit(first.score.id, "someone-else", 1, kMarch2026, &edited),
+            ScoreWrite::kForbidden);
+  EXPECT_EQ(boards_->Edit(first.score.id + 100, "a", 1, kMarch2026, &edited),
+            ScoreWrite::kNotFound);
+  EXPECT_EQ(boards_->RankOf("W2026", 0, "a")->score.value, 30);
+}
+
+TEST_F(ScoreboardsTest, MonthlyBoardStartsEmptyInTheSameMonthOfTheNextYear) {
+  AddUser("a");
+  AddUser("b");
+  boards_->Save("WMARCH", "a", 500, kMarch2026);
+  boards_->Save("WMARCH", "b", 100, kMarch2027);
+  EXPECT_EQ(TopNames("WMARCH", 2026, 10), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(TopNames("WMARCH", 2027, 10), (std::vector<std::string>{"b"}));
+  // A yearly board has one period whatever the date.
+  boards_->Save("W2026", "a", 1, kMarch2026);
+  boards_->Save("W2026", "b", 2, kMarch2027);
+  EXPECT_EQ(TopNames("W2026", 0, 10), (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(ScoreboardsTest, LoadRebuildsTheSameOrderFromTheDatabase) {
+  for (int i = 0; i < 50; ++i) {
+    AddUser("u" + std::to_string(i));
+    boards_->Save("W2026", "u" + std::to_string(i), (i * 37) % 11, kMarch2026);
+  }
+  boards_->Save("W2026", "u3", 4, kMarch2026);
+  std::vector<std::string> before = TopNames("W2026", 0, 100);
+  Scoreboards reloaded(*storage_);
+  reloaded.Load();
+  std::vector<std::string> after;
+  for (const RankedScore& s : reloaded.Top("W2026", 0, 100)) after.push_back(s.score.user_name);
+  EXPECT_EQ(before, after);
+  // New writes after a reload still come after every earlier equal value.
+  reloaded.Save("W2026", "u0", 10, kMarch2026);
+  EXPECT_EQ(reloaded.Top("W2026", 0, 100).back().score.user_name != "u0", true);
+}
+
+TEST(BoardPeriodTest, OnlyWPlusAnEnglishMonthNameIsMonthly) {
+  struct Case {
+    const char* board;
+    bool monthly;
+  };
+  for (Case c : {Case{"WJANUARY", true}, Case{"WDECEMBER", true}, Case{"WSEPTEMBER", true},
+                 Case{"W2026", false}, Case{"WMarch", false}, Case{"MARCH", false},
+                 Case{"WMARCHX", false}, Case{"W", false}}) {
+    EXPECT_EQ(IsMonthlyBoard(c.board), c.monthly) << c.board;
+  }
+  EXPECT_EQ(CurrentPeriod("WMARCH", kMarch2026), 2026);
+  EXPECT_EQ(CurrentPeriod("W2026", kMarch2026), 0);
+  // The last millisecond of 2026 in UTC still belongs to 2026.
+  EXPECT_EQ(CurrentPeriod("WDECEMBER", 1798761599999), 2026);
+  EXPECT_EQ(CurrentPeriod("WJANUARY", 1798761600000), 2027);
+}
+
+}  // namespace
+}  // namespace bs::backend

@@ -1,0 +1,73 @@
+#include "backend/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace bs::backend {
+namespace {
+
+SettingsResult Parse(const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env = {}) {
+  return ParseSettings(args, [&](const std::string& name) -> std::optional<std::string> {
+    auto found = env.find(name);
+    if (found == env.end()) return std::nullopt;
+    return found->second;
+  });
+}
+
+TEST(SettingsTest, FlagsWinOverTheEnvironmentWhichFillsTheRest) {
+  SettingsResult result = Parse({"--listen", "0.0.0.0:0", "--api-key=k", "--session-ttl", "2h"},
+                                {{"BROADSIDE_BACKEND_API_KEY", "ignored"},
+                                 {"BROADSIDE_BACKEND_API_SECRET", "from-env"},
+                                 {"BROADSIDE_BACKEND_DB", "postgresql://db/broadside"},
+                                 {"BROADSIDE_BACKEND_BODY_LIMIT", "1024"}});
+  ASSERT_TRUE(result.settings) << result.error;
+  const Settings& s = *result.settings;
+  EXPECT_EQ(s.host, "0.0.0.0");
+  EXPECT_EQ(s.port, 0);
+  EXPECT_EQ(s.api_key, "k");
+  EXPECT_EQ(s.api_secret, "from-env");
+  EXPECT_EQ(s.db, "postgresql://db/broadside");
+  EXPECT_EQ(s.body_limit, 1024u);
+  EXPECT_EQ(s.session_ttl_ms, 2 * 3600 * 1000);
+  EXPECT_EQ(s.version_text, "2.0");
+}
+
+TEST(SettingsTest, MissingCredentialsAndBadValuesAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error_part;
+  };
+  std::vector<Case> cases = {
+      {{"--api-key", "k"}, "--api-secret"},
+      {{"--api-key", "k", "--api-secret", "s", "--listen", "nohost"}, "--listen"},
+      {{"--api-key", "k", "--api-secret", "s", "--listen", "h:70000"}, "--listen"},
+      {{"--api-key", "k", "--api-secret", "s", "--session-ttl", "soon"}, "--session-ttl"},
+      {{"--api-key", "k", "--api-secret", "s", "--body-limit", "-1"}, "--body-limit"},
+      {{"--api-key", "k", "--api-secret", "s", "--version-text", "2.0", "--version-file", "v"},
+       "--version-file"},
+      {{"--api-key", "k", "--api-secret", "s", "--colour", "blue"}, "--colour"},
+      {{"--api-key", "k", "--api-secret", "s", "--password-hash-limits", "none"},
+       "--password-hash-limits"},
+  };
+  for (const Case& c : cases) {
+    SettingsResult result = Parse(c.args);
+    EXPECT_FALSE(result.settings.has_value());
+    EXPECT_NE(result.error.find(c.error_part), std::string::npos) << result.error;
+  }
+}
+
+TEST(SettingsTest, DurationsTakeUnitsOrSeconds) {
+  EXPECT_EQ(ParseDurationMs("300ms"), 300);
+  EXPECT_EQ(ParseDurationMs("10s"), 10'000);
+  EXPECT_EQ(ParseDurationMs("5m"), 300'000);
+  EXPECT_EQ(ParseDurationMs("7d"), 7LL * 86'400'000);
+  EXPECT_EQ(ParseDurationMs("45"), 45'000);
+  EXPECT_FALSE(ParseDurationMs("0s").has_value());
+  EXPECT_FALSE(ParseDurationMs("ms").has_value());
+  EXPECT_FALSE(ParseDurationMs("-5m").has_value());
+}
+
+}  // namespace
+}  // namespace bs::backend
