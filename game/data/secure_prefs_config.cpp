@@ -1,0 +1,37 @@
+#include "game/data/secure_prefs_config.h"
+
+#include <cstdint>
+#include <span>
+
+namespace bs {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseHex(std::string_view text, std::span<std::uint8_t> out) {
+  if (text.size() != 2 * out.size()) return false;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int high = HexDigit(text[2 * i]);
+    const int low = HexDigit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    out[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<SecurePrefsConfig> SecurePrefsConfig::FromHex(std::string_view key_hex,
+                                                            std::string_view iv_hex) {
+  SecurePrefsConfig config;
+  if (!ParseHex(key_hex, config.key) || !ParseHex(iv_hex, config.iv)) return std::nullopt;
+  return config;
+}
+
+}  // namespace bs
