@@ -1,7 +1,7 @@
 # Starts a throwaway PostgreSQL server for the backend tests and exports BROADSIDE_TEST_PG_URL.
-# Sourced by scripts/test; the server lives in the build folder and is stopped on exit.
+# Sourced by scripts/test; the server lives in a private temporary folder and is stopped on exit.
 start_test_postgres() {
-  local root=$1 port=${BROADSIDE_TEST_PG_PORT:-55432}
+  local port=${BROADSIDE_TEST_PG_PORT:-55432}
   local bin
   bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
   if [ -z "$bin" ]; then
@@ -9,15 +9,16 @@ start_test_postgres() {
     return 0
   fi
   local run=()
+  # The server refuses to run as root; it runs as the postgres account that the package made.
   if [ "$(id -u)" -eq 0 ]; then run=(runuser -u postgres --); fi
-  local data="$root/pgdata" sock="$root/pgsock"
-  rm -rf "$data" "$sock"
-  mkdir -p "$data" "$sock"
-  if [ "$(id -u)" -eq 0 ]; then chown -R postgres:postgres "$data" "$sock"; fi
-  "${run[@]}" "$bin/initdb" -D "$data" -U broadside --auth=trust >"$root/pg-initdb.log" 2>&1
-  "${run[@]}" "$bin/pg_ctl" -D "$data" -l "$root/pg.log" -w \
-    -o "-p $port -k $sock -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
-  PG_STOP=("${run[@]}" "$bin/pg_ctl" -D "$data" -m fast stop)
+  PG_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/broadside-pg.XXXXXX")
+  chmod 755 "$PG_ROOT"
+  mkdir -p "$PG_ROOT/data" "$PG_ROOT/sock"
+  if [ "$(id -u)" -eq 0 ]; then chown -R postgres:postgres "$PG_ROOT"; fi
+  "${run[@]}" "$bin/initdb" -D "$PG_ROOT/data" -U broadside --auth=trust >"$PG_ROOT/initdb.log" 2>&1
+  "${run[@]}" "$bin/pg_ctl" -D "$PG_ROOT/data" -l "$PG_ROOT/server.log" -w \
+    -o "-p $port -k $PG_ROOT/sock -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
+  PG_STOP=("${run[@]}" "$bin/pg_ctl" -D "$PG_ROOT/data" -m fast stop)
   trap 'stop_test_postgres' EXIT
   "${run[@]}" "$bin/createdb" -h 127.0.0.1 -p "$port" -U broadside broadside_test
   export BROADSIDE_TEST_PG_URL="postgresql://broadside@127.0.0.1:$port/broadside_test"
@@ -26,4 +27,7 @@ start_test_postgres() {
 
 stop_test_postgres() {
   if [ -n "${PG_STOP:-}" ]; then "${PG_STOP[@]}" >/dev/null 2>&1 || true; fi
+  if [ -n "${PG_ROOT:-}" ]; then rm -rf "$PG_ROOT"; fi
+  PG_STOP=()
+  PG_ROOT=
 }
