@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,25 +10,49 @@
 namespace bs {
 namespace {
 
-// Records every hook it receives, with the object's name, into a shared journal.
+using Journal = std::vector<std::string>;
+
+// Writes every hook it receives, prefixed with its object's name, into a journal; an optional
+// action runs in Update.
 class Recorder : public Component {
  public:
-  explicit Recorder(std::vector<std::string>* journal) : journal_(journal) {}
+  explicit Recorder(Journal* journal, std::function<void(Recorder&)> on_update = {})
+      : journal_(journal), on_update_(std::move(on_update)) {}
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void FixedUpdate() override { Note("FixedUpdate"); }
-  void Update() override { Note("Update"); }
+  void Update() override {
+    Note("Update");
+    if (on_update_) on_update_(*this);
+  }
   void LateUpdate() override { Note("LateUpdate"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
+  void Note(const std::string& hook) { journal_->push_back(name() + "." + hook); }
 
  private:
-  void Note(const char* hook) { journal_->push_back(name() + "." + hook); }
-  std::vector<std::string>* journal_;
+  Journal* journal_;
+  std::function<void(Recorder&)> on_update_;
 };
 
-using Journal = std::vector<std::string>;
+// Records the frame hooks of a world system into the same journal.
+class RecordingSystem : public WorldSystem {
+ public:
+  explicit RecordingSystem(Journal* journal) : journal_(journal) {}
+  void OnFrameBegin() override { journal_->push_back("system.OnFrameBegin"); }
+  void OnFixedStep(float) override { journal_->push_back("system.OnFixedStep"); }
+  void OnUpdate() override { journal_->push_back("system.OnUpdate"); }
+  void OnLateUpdate() override { journal_->push_back("system.OnLateUpdate"); }
+  void OnRender() override { journal_->push_back("system.OnRender"); }
+  void OnFrameEnd() override { journal_->push_back("system.OnFrameEnd"); }
+  void OnSceneLoaded(std::string_view name) override {
+    journal_->push_back("system.OnSceneLoaded " + std::string(name));
+  }
+
+ private:
+  Journal* journal_;
+};
 
 TEST(Lifecycle, AwakeAndEnableOnCreationStartBeforeTheFirstUpdate) {
   World world;
@@ -37,6 +63,264 @@ TEST(Lifecycle, AwakeAndEnableOnCreationStartBeforeTheFirstUpdate) {
   journal.clear();
   world.Step(0.02f);
   EXPECT_EQ(journal, (Journal{"Ship.Start", "Ship.FixedUpdate", "Ship.Update", "Ship.LateUpdate"}));
+  journal.clear();
+  world.Step(0.01f);
+  EXPECT_EQ(journal, (Journal{"Ship.Update", "Ship.LateUpdate"}));
+}
+
+TEST(Lifecycle, FrameRunsSystemsAndComponentsInOrder) {
+  World world;
+  Journal journal;
+  world.AddSystem<RecordingSystem>(&journal);
+  GameObject* ship = world.CreateObject("Ship");
+  ship->AddComponent<Recorder>(&journal, [&](Recorder& self) {
+    self.StartRoutine([](Journal* j) -> Routine {
+      co_await NextFrame{};
+      j->push_back("routine resumed");
+    }(&journal));
+    world.Destroy(&self.gameObject());
+  });
+  journal.clear();
+  world.Step(0.02f);
+  EXPECT_EQ(journal,
+            (Journal{"system.OnFrameBegin", "Ship.Start", "Ship.FixedUpdate", "system.OnFixedStep",
+                     "system.OnUpdate", "Ship.Update", "Ship.LateUpdate", "system.OnLateUpdate",
+                     "system.OnRender", "Ship.OnDisable", "Ship.OnDestroy", "system.OnFrameEnd"}));
+}
+
+TEST(Lifecycle, RoutinesResumeAfterUpdateAndBeforeLateUpdate) {
+  World world;
+  Journal journal;
+  auto* rec = world.CreateObject("Ship")->AddComponent<Recorder>(&journal);
+  rec->StartRoutine([](Journal* j) -> Routine {
+    for (;;) {
+      co_await NextFrame{};
+      j->push_back("routine");
+    }
+  }(&journal));
+  world.Step(0.005f);
+  journal.clear();
+  world.Step(0.005f);
+  EXPECT_EQ(journal, (Journal{"Ship.Update", "routine", "Ship.LateUpdate"}));
+}
+
+TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
+  World world;
+  Journal journal;
+  GameObject* spawner = world.CreateObject("Spawner");
+  bool spawned = false;
+  spawner->AddComponent<Recorder>(&journal, [&](Recorder&) {
+    if (spawned) return;
+    spawned = true;
+    world.CreateObject("Ball")->AddComponent<Recorder>(&journal);
+  });
+  world.Step(0.01f);
+  EXPECT_EQ(journal, (Journal{"Spawner.Awake", "Spawner.OnEnable", "Spawner.Start",
+                              "Spawner.Update", "Ball.Awake", "Ball.OnEnable", "Ball.Start",
+                              "Spawner.LateUpdate", "Ball.LateUpdate"}));
+  journal.clear();
+  world.Step(0.01f);
+  EXPECT_EQ(journal, (Journal{"Spawner.FixedUpdate", "Ball.FixedUpdate", "Spawner.Update",
+                              "Ball.Update", "Spawner.LateUpdate", "Ball.LateUpdate"}));
+}
+
+TEST(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndStartRunsOnce) {
+  World world;
+  Journal journal;
+  GameObject* ship = world.CreateObject("Ship");
+  GameObject* gun = world.CreateObject("Gun", ship);
+  gun->AddComponent<Recorder>(&journal);
+  world.Step(0.01f);
+  journal.clear();
+  ship->SetActive(false);
+  EXPECT_TRUE(gun->activeSelf());
+  EXPECT_FALSE(gun->activeInHierarchy());
+  EXPECT_EQ(journal, (Journal{"Gun.OnDisable"}));
+  world.Step(0.01f);
+  EXPECT_EQ(journal, (Journal{"Gun.OnDisable"}));
+  ship->SetActive(true);
+  world.Step(0.01f);
+  EXPECT_EQ(journal, (Journal{"Gun.OnDisable", "Gun.OnEnable", "Gun.Update", "Gun.LateUpdate"}));
+}
+
+TEST(Lifecycle, ObjectsBuiltInactiveWakeWhenFirstActivated) {
+  World world;
+  Journal journal;
+  GameObject* panel = world.CreateObject("Panel");
+  panel->SetActive(false);
+  panel->AddComponent<Recorder>(&journal);
+  world.Step(0.01f);
+  EXPECT_TRUE(journal.empty());
+  panel->SetActive(true);
+  EXPECT_EQ(journal, (Journal{"Panel.Awake", "Panel.OnEnable"}));
+  // Reparenting under an inactive object deactivates it too.
+  GameObject* hidden = world.CreateObject("Hidden");
+  hidden->SetActive(false);
+  panel->transform().SetParent(&hidden->transform());
+  EXPECT_EQ(journal.back(), "Panel.OnDisable");
+}
+
+TEST(Lifecycle, DisabledComponentsWakeButDoNotUpdate) {
+  World world;
+  Journal journal;
+  GameObject* go = world.CreateObject("Go");
+  {
+    World::BuildScope scope(world);
+    go->AddComponent<Recorder>(&journal)->SetEnabled(false);
+  }
+  world.Step(0.02f);
+  EXPECT_EQ(journal, (Journal{"Go.Awake"}));
+  go->GetComponent<Recorder>()->SetEnabled(true);
+  world.Step(0.01f);
+  EXPECT_EQ(journal,
+            (Journal{"Go.Awake", "Go.OnEnable", "Go.Start", "Go.Update", "Go.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+  World world;
+  Journal journal;
+  GameObject* ship = world.CreateObject("Ship");
+  GameObject* mast = world.CreateObject("Mast", ship);
+  mast->AddComponent<Recorder>(&journal);
+  GameObject* killer = world.CreateObject("Killer");
+  killer->AddComponent<Recorder>(&journal, [&](Recorder&) { world.Destroy(ship); });
+  Ref<GameObject> mast_ref = mast;
+  world.Step(0.01f);
+  EXPECT_EQ(journal,
+            (Journal{"Mast.Awake", "Mast.OnEnable", "Killer.Awake", "Killer.OnEnable", "Mast.Start",
+                     "Killer.Start", "Mast.Update", "Killer.Update", "Mast.LateUpdate",
+                     "Killer.LateUpdate", "Mast.OnDisable", "Mast.OnDestroy"}));
+  EXPECT_FALSE(mast_ref);
+  EXPECT_EQ(world.Find("Ship"), nullptr);
+  EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST(Lifecycle, DestroyWithADelayWaitsForScaledTime) {
+  World world;
+  GameObject* wreck = world.CreateObject("Wreck");
+  Ref<GameObject> ref = wreck;
+  world.Destroy(wreck, 1.0f);
+  world.StepFrames(59, 1 / 60.f);
+  EXPECT_TRUE(ref);
+  EXPECT_TRUE(wreck->destroyed());
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+  World world;
+  Journal journal;
+  GameObject* go = world.CreateObject("Go");
+  auto* rec = go->AddComponent<Recorder>(&journal);
+  Ref<Recorder> ref = rec;
+  world.Destroy(rec);
+  world.Step(0.01f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(journal.back(), "Go.OnDestroy");
+  EXPECT_EQ(world.Find("Go"), go);
+}
+
+TEST(Lifecycle, NeverActiveObjectsAreDestroyedWithoutOnDestroy) {
+  World world;
+  Journal journal;
+  GameObject* go = world.CreateObject("Go");
+  go->SetActive(false);
+  go->AddComponent<Recorder>(&journal);
+  world.Destroy(go);
+  world.Step(0.01f);
+  EXPECT_TRUE(journal.empty());
+}
+
+// Reads the value its builder set, in Awake.
+class Configured : public Component {
+ public:
+  int speed = 0;
+  int speed_seen_in_awake = -1;
+  Vec3 position_seen_in_awake;
+  void Awake() override {
+    speed_seen_in_awake = speed;
+    position_seen_in_awake = transform().position();
+  }
+};
+
+TEST(Lifecycle, BuildScopeLetsTheBuilderConfigureBeforeAwake) {
+  World world;
+  Configured* c = nullptr;
+  {
+    World::BuildScope scope(world);
+    c = world.CreateObject("Ship")->AddComponent<Configured>();
+    c->speed = 12;
+    EXPECT_EQ(c->speed_seen_in_awake, -1);
+  }
+  EXPECT_EQ(c->speed_seen_in_awake, 12);
+}
+
+class Thrower : public Component {
+ public:
+  void Update() override { throw std::runtime_error("broken gun"); }
+};
+
+TEST(Lifecycle, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+  World world;
+  Journal journal;
+  world.CreateObject("Bad")->AddComponent<Thrower>();
+  world.CreateObject("Good")->AddComponent<Recorder>(&journal);
+  world.Step(0.01f);
+  EXPECT_TRUE(
+      world.log().Contains("bs::(anonymous namespace)::Thrower.Update on Bad failed: broken gun"));
+  EXPECT_EQ(journal.back(), "Good.LateUpdate");
+}
+
+class Counter : public Component {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+
+TEST(Lifecycle, TwoWorldsNeverSeeEachOther) {
+  World a;
+  World b;
+  a.CreateObject("Ship")->SetTag("Ship");
+  auto* counter = b.CreateObject("Other")->AddComponent<Counter>();
+  a.StepFrames(3);
+  EXPECT_EQ(b.Find("Ship"), nullptr);
+  EXPECT_EQ(b.FindWithTag("Ship"), nullptr);
+  EXPECT_EQ(counter->updates, 0);
+  EXPECT_EQ(b.time().frameCount(), 0);
+  a.Context<int>() = 5;
+  EXPECT_EQ(b.Context<int>(), 0);
+}
+
+TEST(Lifecycle, FindObjectOfTypeAndComponentQueries) {
+  World world;
+  GameObject* ship = world.CreateObject("Ship");
+  GameObject* gun = world.CreateObject("Gun", ship);
+  auto* c1 = gun->AddComponent<Counter>();
+  auto* c2 = ship->AddComponent<Counter>();
+  EXPECT_EQ(world.FindObjectOfType<Counter>(), c1);
+  EXPECT_EQ(world.FindObjectsOfType<Counter>().size(), 2u);
+  EXPECT_EQ(ship->GetComponentInChildren<Counter>(), c2);
+  EXPECT_EQ(ship->GetComponentsInChildren<Counter>().size(), 2u);
+  EXPECT_EQ(gun->GetComponentInParent<Counter>(), c1);
+  EXPECT_EQ(c1->GetComponent<Counter>(), c1);
+  gun->SetActive(false);
+  EXPECT_EQ(ship->GetComponentsInChildren<Counter>().size(), 1u);
+  EXPECT_EQ(ship->GetComponentsInChildren<Counter>(true).size(), 2u);
+  EXPECT_EQ(world.FindObjectsOfType<Counter>().size(), 1u);
+}
+
+class PhysicsLike : public WorldSystem {};
+class DerivedPhysics : public PhysicsLike {};
+
+TEST(Lifecycle, SystemsAreFoundByTypeOrBase) {
+  World world;
+  EXPECT_EQ(world.FindSystem<PhysicsLike>(), nullptr);
+  EXPECT_THROW(world.System<PhysicsLike>(), std::logic_error);
+  auto& derived = world.AddSystem<DerivedPhysics>();
+  EXPECT_EQ(world.FindSystem<PhysicsLike>(), &derived);
+  EXPECT_EQ(&world.System<DerivedPhysics>(), &derived);
+  EXPECT_EQ(&derived.world(), &world);
 }
 
 }  // namespace
