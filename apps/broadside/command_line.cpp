@@ -1,0 +1,90 @@
+#include "apps/broadside/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace bs {
+namespace {
+
+constexpr double kFramesPerSecond = 60.0;
+// A day of simulated time: more is surely a typing error.
+constexpr double kMaxSeconds = 86400.0;
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  std::size_t used = 0;
+  try {
+    out = std::stod(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size() && std::isfinite(out) && out >= 0.0 && out <= kMaxSeconds;
+}
+
+}  // namespace
+
+const char* CommandLineUsage() {
+  return "usage: broadside [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]\n"
+         "  --headless    run without a window (the only mode of this build)\n"
+         "  --scene NAME  scene to load first (default Sandbox)\n"
+         "  --seconds S   simulated seconds to run at 60 frames a second (default 10)\n"
+         "  --frames N    frames to run instead\n"
+         "  --seed N      seed of the World's random numbers\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine options;
+  bool have_seconds = false;
+  bool have_frames = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--scene") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--scene needs a scene name"};
+      options.scene = text;
+    } else if (arg == "--seconds") {
+      double seconds = 0.0;
+      if (!value(text) || !ParseSeconds(text, seconds)) {
+        return {std::nullopt, "--seconds needs a number of seconds from 0 to 86400"};
+      }
+      options.frames = static_cast<std::int64_t>(std::nearbyint(seconds * kFramesPerSecond));
+      have_seconds = true;
+    } else if (arg == "--frames") {
+      std::int64_t frames = 0;
+      if (!value(text) || !ParseNumber(text, frames) || frames < 0 ||
+          frames > static_cast<std::int64_t>(kMaxSeconds * kFramesPerSecond)) {
+        return {std::nullopt, "--frames needs a whole number of frames from 0 to 5184000"};
+      }
+      options.frames = frames;
+      have_frames = true;
+    } else if (arg == "--seed") {
+      std::uint64_t seed = 0;
+      if (!value(text) || !ParseNumber(text, seed)) {
+        return {std::nullopt, "--seed needs a whole non-negative number"};
+      }
+      options.seed = seed;
+    } else {
+      return {std::nullopt, "unknown option " + arg};
+    }
+  }
+  if (have_seconds && have_frames) return {std::nullopt, "give --seconds or --frames, not both"};
+  return {options, ""};
+}
+
+}  // namespace bs

@@ -1,0 +1,22 @@
+#include "scenes/scene_catalog.h"
+
+#include "engine/core/world.h"
+#include "scenes/sandbox_scene.h"
+
+namespace bs {
+
+void RegisterGameLayers(World& world) {
+  world.layers().SetName(8, "Ship");
+  world.layers().SetName(9, "Mountain");
+}
+
+void RegisterScenes(World& world) {
+  world.scenes().Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
+}
+
+void RegisterGame(World& world) {
+  RegisterGameLayers(world);
+  RegisterScenes(world);
+}
+
+}  // namespace bs
