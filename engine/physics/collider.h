@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/math/vec3.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/world_pose.h"
+#include "engine/physics/world_shape.h"
+
+namespace bs {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// A solid shape or trigger volume on a GameObject. It takes its layer and tag from its object
+// and its place, turn and scale from the object's transform. Ray tests meet it while it is
+// enabled on an active object; trigger volumes report objects that enter and leave them.
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  bool isTrigger() const { return is_trigger_; }
+  void SetIsTrigger(bool is_trigger) { is_trigger_ = is_trigger; }
+  int layer() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  // The enabled Rigidbody on this object or the nearest parent that has one.
+  Rigidbody* attachedRigidbody() const;
+  physics::ShapeKind shapeKind() const { return kind_; }
+  // The shape where the object stands now.
+  const physics::WorldShape& worldShape() const;
+  physics::Aabb bounds() const { return worldShape().bounds; }
+
+  // A ray test against this collider alone, whatever its layer or trigger flag.
+  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction,
+                                    float max_distance = Mathf::kInfinity) const;
+
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  explicit Collider(physics::ShapeKind kind) : kind_(kind) {}
+  // Places the shape in the world from the object's transform.
+  virtual void BuildShape(const Transform& transform, physics::WorldShape& shape) const = 0;
+  // To be called when a setting of the shape changes, so that it is rebuilt at its next use.
+  void ShapeChanged() { stamp_.Invalidate(); }
+
+ private:
+  friend class PhysicsWorld;
+
+  physics::ShapeKind kind_;
+  bool is_trigger_ = false;
+  PhysicsWorld* physics_ = nullptr;
+  mutable physics::PoseStamp stamp_;
+  mutable physics::WorldShape shape_;
+};
+
+}  // namespace bs

@@ -1,0 +1,14 @@
+#include "engine/physics/plane_collider.h"
+
+namespace bs {
+
+void PlaneCollider::BuildShape(const Transform& transform, physics::WorldShape& shape) const {
+  physics::WorldPose pose = physics::PoseOf(transform);
+  shape.plane.point = pose.position;
+  shape.plane.normal = (pose.rotation * Vec3::up()).normalized();
+  shape.empty = shape.plane.normal.sqrMagnitude() == 0.0f;
+  shape.bounds = {Vec3{-Mathf::kInfinity, -Mathf::kInfinity, -Mathf::kInfinity},
+                  Vec3{Mathf::kInfinity, Mathf::kInfinity, Mathf::kInfinity}};
+}
+
+}  // namespace bs

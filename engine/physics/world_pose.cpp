@@ -1,0 +1,78 @@
+#include "engine/physics/world_pose.h"
+
+namespace bs::physics {
+namespace {
+
+bool Same(Vec3 a, Vec3 b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(Quat a, Quat b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+float SafeInverse(float f) {
+  return f == 0.0f ? 0.0f : 1.0f / f;
+}
+
+}  // namespace
+
+Vec3 WorldPose::InverseTransformPoint(Vec3 world) const {
+  return InverseTransformVector(world - position);
+}
+
+Vec3 WorldPose::InverseTransformVector(Vec3 world) const {
+  Vec3 unrotated = Quat::Inverse(rotation) * world;
+  return {unrotated.x * SafeInverse(scale.x), unrotated.y * SafeInverse(scale.y),
+          unrotated.z * SafeInverse(scale.z)};
+}
+
+Vec3 WorldPose::TransformNormal(Vec3 local) const {
+  Vec3 n{local.x * SafeInverse(scale.x), local.y * SafeInverse(scale.y),
+         local.z * SafeInverse(scale.z)};
+  return (rotation * n).normalized();
+}
+
+WorldPose PoseOf(const Transform& transform) {
+  WorldPose pose{transform.localPosition(), transform.localRotation(), transform.localScale()};
+  for (const Transform* t = transform.parent(); t != nullptr; t = t->parent()) {
+    pose.position =
+        t->localPosition() + t->localRotation() * Vec3::Scale(t->localScale(), pose.position);
+    pose.rotation = t->localRotation() * pose.rotation;
+    pose.scale = Vec3::Scale(t->localScale(), pose.scale);
+  }
+  return pose;
+}
+
+Vec3 PointOf(const Transform& transform, Vec3 local) {
+  Vec3 p = local;
+  for (const Transform* t = &transform; t != nullptr; t = t->parent()) {
+    p = t->localPosition() + t->localRotation() * Vec3::Scale(t->localScale(), p);
+  }
+  return p;
+}
+
+bool PoseStamp::Matches(const Transform& transform) const {
+  if (count_ < 0) return false;
+  const Transform* t = &transform;
+  for (int i = 0; i < count_; ++i, t = t->parent()) {
+    const Level& level = levels_[i];
+    if (t != level.transform || !Same(t->localPosition(), level.position) ||
+        !Same(t->localRotation(), level.rotation) || !Same(t->localScale(), level.scale)) {
+      return false;
+    }
+  }
+  return t == nullptr;
+}
+
+void PoseStamp::Capture(const Transform& transform) {
+  int count = 0;
+  for (const Transform* t = &transform; t != nullptr; t = t->parent(), ++count) {
+    if (count == kMaxLevels) {
+      count_ = -1;
+      return;
+    }
+    levels_[count] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+  }
+  count_ = count;
+}
+
+}  // namespace bs::physics

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/physics/shape_geometry.h"
+#include "engine/physics/world_pose.h"
+
+namespace bs {
+class TriangleMesh;
+}
+
+namespace bs::physics {
+
+enum class ShapeKind { kBox, kSphere, kPlane, kMesh };
+
+// A collider's shape placed in the world, rebuilt only when its object (or a parent) moves.
+// Only the member for its kind is meaningful; `empty` marks a shape nothing can touch (a mesh
+// without triangles or squashed to zero scale).
+struct WorldShape {
+  ShapeKind kind = ShapeKind::kBox;
+  OrientedBox box{};
+  Sphere sphere{};
+  HalfSpace plane{};
+  const TriangleMesh* mesh = nullptr;
+  WorldPose mesh_pose;
+  Aabb bounds{};
+  bool empty = false;
+};
+
+// Nearest point where the ray meets the shape, up to max_distance along the unit direction.
+bool RayShape(const WorldShape& shape, Vec3 origin, Vec3 direction, float max_distance,
+              RayHitInfo& hit);
+
+// Whether two shapes overlap, with the first grown by margin on every side; the contact pushes
+// the first out of the second. A plane never meets another plane or a mesh, and two meshes never
+// meet: neither moves.
+bool ContactShapes(const WorldShape& a, const WorldShape& b, float margin, ContactInfo& contact);
+
+// The box around the shape grown by margin.
+Aabb Inflated(const Aabb& box, float margin);
+
+}  // namespace bs::physics
