@@ -1,0 +1,101 @@
+#include "apps/broadside-rooms/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace bs::net::rooms {
+
+const char* const kUsage =
+    "usage: broadside-rooms --listen HOST:PORT [options]\n"
+    "  --listen HOST:PORT          address to serve on; port 0 picks a free one\n"
+    "  --tls-cert FILE             PEM certificate chain (TLS on when cert and key are given)\n"
+    "  --tls-key FILE              PEM private key\n"
+    "  --allow-plain               allow plain WebSocket on a non-loopback address\n"
+    "  --max-users N               concurrent-user limit (1000)\n"
+    "  --max-message-bytes N       largest message a client may send (16384)\n"
+    "  --messages-per-second N     sustained message rate per connection (60)\n"
+    "  --idle-timeout S            drop a connection silent this many seconds (10)\n"
+    "  --hello-timeout S           drop a connection without hello after S seconds (5)\n"
+    "  --max-send-queue-bytes N    drop a client that leaves this much unread (1048576)\n"
+    "  --max-room-players N        largest room (64)\n";
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if (!(value >= min && value <= max)) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+  ParsedOptions parsed;
+  ServerSettings& s = parsed.settings;
+  bool listen_given = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      parsed.help = true;
+      return parsed;
+    }
+    if (arg == "--allow-plain") {
+      s.allow_plain = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      parsed.error = "missing value after " + arg;
+      return parsed;
+    }
+    const std::string& value = args[++i];
+    bool ok = true;
+    if (arg == "--listen") {
+      std::size_t colon = value.rfind(':');
+      if (colon == std::string::npos) {
+        ok = false;
+      } else {
+        s.host = value.substr(0, colon);
+        if (s.host.size() > 2 && s.host.front() == '[' && s.host.back() == ']') {
+          s.host = s.host.substr(1, s.host.size() - 2);
+        }
+        ok = !s.host.empty() &&
+             ParseNumber<std::uint16_t>(value.substr(colon + 1), s.port, 0, 65535);
+      }
+      listen_given = ok;
+    } else if (arg == "--tls-cert") {
+      s.tls_cert_file = value;
+    } else if (arg == "--tls-key") {
+      s.tls_key_file = value;
+    } else if (arg == "--max-users") {
+      ok = ParseNumber<std::int32_t>(value, s.rooms.max_users, 1, 1'000'000);
+    } else if (arg == "--max-message-bytes") {
+      ok = ParseNumber<std::size_t>(value, s.rooms.max_message_bytes, 64, 16 << 20);
+    } else if (arg == "--messages-per-second") {
+      ok = ParseNumber<double>(value, s.rooms.messages_per_second, 1, 1e6);
+    } else if (arg == "--idle-timeout") {
+      ok = ParseNumber<double>(value, s.rooms.idle_timeout_s, 0.1, 86400);
+    } else if (arg == "--hello-timeout") {
+      ok = ParseNumber<double>(value, s.rooms.hello_timeout_s, 0.1, 3600);
+    } else if (arg == "--max-send-queue-bytes") {
+      ok = ParseNumber<std::size_t>(value, s.max_send_queue_bytes, 1024, std::size_t{1} << 32);
+    } else if (arg == "--max-room-players") {
+      ok = ParseNumber<std::int32_t>(value, s.rooms.max_room_players, 1, 1000);
+    } else {
+      parsed.error = "unknown option " + arg;
+      return parsed;
+    }
+    if (!ok) {
+      parsed.error = "bad value for " + arg + ": " + value;
+      return parsed;
+    }
+  }
+  if (!listen_given) parsed.error = "--listen HOST:PORT is required";
+  return parsed;
+}
+
+}  // namespace bs::net::rooms

@@ -1,0 +1,503 @@
+#include "net/rooms/server/room_server.h"
+
+#include <algorithm>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <chrono>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "net/rooms/metrics_text.h"
+#include "net/rooms/room_core.h"
+
+namespace bs::net::rooms {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using wire::ErrorCode;
+
+namespace {
+
+constexpr auto kHandshakeTime = std::chrono::seconds(5);
+constexpr auto kCloseTime = std::chrono::seconds(3);
+constexpr auto kTickInterval = std::chrono::milliseconds(100);
+
+// Network time: seconds since the server started, from a clock that never jumps.
+class SteadyClock : public Clock {
+ public:
+  double Now() const override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+websocket::close_code CloseCodeFor(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::kFrameTooLarge:
+      return websocket::close_code::too_big;
+    case ErrorCode::kShuttingDown:
+    case ErrorCode::kIdleTimeout:
+    case ErrorCode::kHelloTimeout:
+      return websocket::close_code::going_away;
+    case ErrorCode::kServerFull:
+      return websocket::close_code::try_again_later;
+    default:
+      return websocket::close_code::policy_error;
+  }
+}
+
+class SessionBase {
+ public:
+  virtual ~SessionBase() = default;
+  virtual void Enqueue(std::vector<std::uint8_t> frame) = 0;
+  virtual void CloseWith(ErrorCode code, const std::string& reason) = 0;
+};
+
+// What a session needs of the server.
+class SessionHost {
+ public:
+  virtual ~SessionHost() = default;
+  virtual const ServerSettings& settings() const = 0;
+  virtual ConnectionId Register(std::shared_ptr<SessionBase> session) = 0;
+  virtual void Ended(ConnectionId id) = 0;
+  virtual void Drop(ConnectionId id, ErrorCode code, const std::string& reason) = 0;
+  virtual void Message(ConnectionId id, std::span<const std::uint8_t> frame) = 0;
+  virtual void Post(std::function<void()> work) = 0;
+  virtual std::string Metrics() const = 0;
+};
+
+}  // namespace
+
+// A queue must hold a few of the largest messages, or every reader would look slow.
+ServerSettings WithRoomForMessages(ServerSettings settings) {
+  settings.max_send_queue_bytes =
+      std::max(settings.max_send_queue_bytes, 4 * settings.rooms.max_message_bytes);
+  return settings;
+}
+
+class RoomServer::Impl : public Sink, public SessionHost {
+ public:
+  explicit Impl(const ServerSettings& settings)
+      : settings_(WithRoomForMessages(settings)),
+        ssl_(asio::ssl::context::tls_server),
+        acceptor_(ioc_),
+        signals_(ioc_, SIGTERM, SIGINT),
+        tick_(ioc_),
+        core_(settings.rooms, clock_, *this) {}
+
+  bool Start();
+  void Run();
+
+  void Send(ConnectionId connection, std::vector<std::uint8_t> frame) override {
+    auto it = sessions_.find(connection);
+    if (it != sessions_.end()) it->second->Enqueue(std::move(frame));
+  }
+  void Close(ConnectionId connection, ErrorCode code, const std::string& reason) override {
+    auto it = sessions_.find(connection);
+    if (it != sessions_.end()) it->second->CloseWith(code, reason);
+  }
+
+  ConnectionId Register(std::shared_ptr<SessionBase> session) override {
+    ConnectionId id = next_id_++;
+    sessions_.emplace(id, std::move(session));
+    core_.OnConnected(id);
+    return id;
+  }
+  void Ended(ConnectionId id) override {
+    core_.OnDisconnected(id);
+    sessions_.erase(id);
+    // Once the last player is gone a stopping server need not wait out its grace period.
+    if (stopping_ && sessions_.empty()) tick_.cancel();
+  }
+  // Called from I/O completions, never from inside the core.
+  void Drop(ConnectionId id, ErrorCode code, const std::string& reason) override {
+    core_.Drop(id, code, reason);
+  }
+  void Message(ConnectionId id, std::span<const std::uint8_t> frame) override {
+    core_.OnMessage(id, frame);
+  }
+  void Post(std::function<void()> work) override { asio::post(ioc_, std::move(work)); }
+  const ServerSettings& settings() const override { return settings_; }
+  std::string Metrics() const override { return MetricsText(core_.stats()); }
+
+  std::uint16_t port_ = 0;
+  bool tls_ = false;
+  std::string error_;
+
+ private:
+  void Accept();
+  void Tick();
+  void Stop();
+
+  ServerSettings settings_;
+  asio::io_context ioc_;
+  asio::ssl::context ssl_;
+  tcp::acceptor acceptor_;
+  asio::signal_set signals_;
+  asio::steady_timer tick_;
+  SteadyClock clock_;
+  RoomCore core_;
+  std::map<ConnectionId, std::shared_ptr<SessionBase>> sessions_;
+  ConnectionId next_id_ = 1;
+  std::size_t open_sockets_ = 0;
+  bool stopping_ = false;
+};
+
+namespace {
+
+// One accepted socket: an HTTP request first, which is either a WebSocket upgrade (then the
+// connection belongs to the room core) or a health or metrics query.
+template <typename Stream>
+class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
+ public:
+  static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+
+  template <typename... Args>
+  Session(SessionHost& server, std::size_t& open_sockets, Args&&... args)
+      : server_(server),
+        open_sockets_(open_sockets),
+        ws_(std::forward<Args>(args)...),
+        close_timer_(ws_.get_executor()) {
+    ++open_sockets_;
+  }
+  ~Session() override { --open_sockets_; }
+
+  void Start() {
+    beast::get_lowest_layer(ws_).expires_after(kHandshakeTime);
+    if constexpr (kTls) {
+      ws_.next_layer().async_handshake(asio::ssl::stream_base::server,
+                                       [self = this->shared_from_this()](beast::error_code ec) {
+                                         if (!ec) self->ReadRequest();
+                                       });
+    } else {
+      ReadRequest();
+    }
+  }
+
+  void Enqueue(std::vector<std::uint8_t> frame) override {
+    if (closing_) return;
+    // An empty queue takes any frame, so that a limit below the message size still works.
+    if (queued_bytes_ > 0 &&
+        queued_bytes_ + frame.size() > server_.settings().max_send_queue_bytes) {
+      closing_ = true;
+      slow_ = true;
+      server_.Post([self = this->shared_from_this()] {
+        self->server_.Drop(self->id_, ErrorCode::kSlowReader,
+                           "the client does not read what it is sent");
+      });
+      return;
+    }
+    queued_bytes_ += frame.size();
+    queue_.push_back(std::move(frame));
+    if (!writing_) Write();
+  }
+
+  void CloseWith(ErrorCode code, const std::string& reason) override {
+    closing_ = true;
+    close_reason_ = websocket::close_reason(CloseCodeFor(code), reason.substr(0, 120));
+    close_timer_.expires_after(kCloseTime);
+    close_timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+      if (!ec) self->HardClose();
+    });
+    if (slow_) {
+      HardClose();
+    } else if (!writing_) {
+      SendClose();
+    }
+  }
+
+ private:
+  void ReadRequest() {
+    parser_.emplace();
+    parser_->header_limit(8 * 1024);
+    parser_->body_limit(4 * 1024);
+    http::async_read(ws_.next_layer(), buffer_, *parser_,
+                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                       if (!ec) self->OnRequest();
+                     });
+  }
+
+  void OnRequest() {
+    http::request<http::string_body> request = parser_->release();
+    if (websocket::is_upgrade(request)) {
+      beast::get_lowest_layer(ws_).expires_never();
+      websocket::stream_base::timeout timeout{};
+      timeout.handshake_timeout = kHandshakeTime;
+      timeout.idle_timeout = websocket::stream_base::none();  // the core drops silent ones
+      timeout.keep_alive_pings = false;
+      ws_.set_option(timeout);
+      ws_.binary(true);
+      // Frames a little over the limit still reach the core, which answers them with a reason;
+      // far larger ones are refused by the WebSocket layer before they are buffered.
+      ws_.read_message_max(2 * server_.settings().rooms.max_message_bytes + 4096);
+      ws_.async_accept(request, [self = this->shared_from_this()](beast::error_code ec) {
+        if (!ec) self->Accepted();
+      });
+      return;
+    }
+    Respond(request);
+  }
+
+  void Respond(const http::request<http::string_body>& request) {
+    auto response = std::make_shared<http::response<http::string_body>>();
+    response->version(request.version());
+    response->keep_alive(false);
+    response->set(http::field::server, "broadside-rooms");
+    std::string target(request.target());
+    if (request.method() != http::verb::get) {
+      response->result(http::status::method_not_allowed);
+      response->set(http::field::content_type, "text/plain");
+      response->body() = "only GET is served here\n";
+    } else if (target == "/healthz") {
+      response->result(http::status::ok);
+      response->set(http::field::content_type, "text/plain");
+      response->body() = "ok\n";
+    } else if (target == "/metrics") {
+      response->result(http::status::ok);
+      response->set(http::field::content_type, "text/plain; version=0.0.4");
+      response->body() = server_.Metrics();
+    } else {
+      response->result(http::status::not_found);
+      response->set(http::field::content_type, "text/plain");
+      response->body() = "not found: " + target.substr(0, 200) + "\n";
+    }
+    response->prepare_payload();
+    beast::get_lowest_layer(ws_).expires_after(kHandshakeTime);
+    http::async_write(ws_.next_layer(), *response,
+                      [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
+                        self->Shutdown();
+                      });
+  }
+
+  void Shutdown() {
+    if constexpr (kTls) {
+      ws_.next_layer().async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+    } else {
+      beast::error_code ignored;
+      beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
+  }
+
+  void Accepted() {
+    registered_ = true;
+    id_ = server_.Register(this->shared_from_this());
+    Read();
+  }
+
+  void Read() {
+    ws_.async_read(read_buffer_, [self = this->shared_from_this()](
+                                     beast::error_code ec, std::size_t) { self->OnRead(ec); });
+  }
+
+  void OnRead(beast::error_code ec) {
+    if (ec) {
+      if (ec == websocket::error::message_too_big) {
+        server_.Drop(id_, ErrorCode::kFrameTooLarge, "message far over the size limit");
+      }
+      End();
+      return;
+    }
+    auto data = read_buffer_.cdata();
+    server_.Message(id_, std::span(static_cast<const std::uint8_t*>(data.data()), data.size()));
+    read_buffer_.consume(read_buffer_.size());
+    if (!closing_) Read();
+  }
+
+  void Write() {
+    writing_ = true;
+    ws_.async_write(asio::buffer(queue_.front()),
+                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                      self->OnWrite(ec);
+                    });
+  }
+
+  void OnWrite(beast::error_code ec) {
+    writing_ = false;
+    if (ec) {
+      End();
+      return;
+    }
+    queued_bytes_ -= queue_.front().size();
+    queue_.pop_front();
+    if (!queue_.empty()) {
+      Write();
+    } else if (closing_ && close_reason_) {
+      SendClose();
+    }
+  }
+
+  void SendClose() {
+    if (close_sent_) return;
+    close_sent_ = true;
+    ws_.async_close(*close_reason_,
+                    [self = this->shared_from_this()](beast::error_code) { self->End(); });
+  }
+
+  void HardClose() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+    End();
+  }
+
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    close_timer_.cancel();
+    if (registered_) server_.Ended(id_);
+  }
+
+  SessionHost& server_;
+  std::size_t& open_sockets_;
+  websocket::stream<Stream> ws_;
+  asio::steady_timer close_timer_;
+  beast::flat_buffer buffer_;
+  beast::flat_buffer read_buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  std::deque<std::vector<std::uint8_t>> queue_;
+  std::size_t queued_bytes_ = 0;
+  std::optional<websocket::close_reason> close_reason_;
+  ConnectionId id_ = 0;
+  bool registered_ = false;
+  bool writing_ = false;
+  bool closing_ = false;
+  bool close_sent_ = false;
+  bool slow_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+bool RoomServer::Impl::Start() {
+  bool has_cert = !settings_.tls_cert_file.empty();
+  bool has_key = !settings_.tls_key_file.empty();
+  if (has_cert != has_key) {
+    error_ = "TLS needs both a certificate file and a key file";
+    return false;
+  }
+  tls_ = has_cert;
+  beast::error_code ec;
+  if (tls_) {
+    ssl_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                     asio::ssl::context::no_tlsv1_1);
+    ssl_.use_certificate_chain_file(settings_.tls_cert_file, ec);
+    if (ec) {
+      error_ = "cannot load the TLS certificate " + settings_.tls_cert_file + ": " + ec.message();
+      return false;
+    }
+    ssl_.use_private_key_file(settings_.tls_key_file, asio::ssl::context::pem, ec);
+    if (ec) {
+      error_ = "cannot load the TLS key " + settings_.tls_key_file + ": " + ec.message();
+      return false;
+    }
+  }
+  std::string host = settings_.host == "localhost" ? "127.0.0.1" : settings_.host;
+  asio::ip::address address = asio::ip::make_address(host, ec);
+  if (ec) {
+    error_ = "not an IP address: " + settings_.host;
+    return false;
+  }
+  if (!tls_ && !address.is_loopback() && !settings_.allow_plain) {
+    error_ = "plain WebSocket on " + settings_.host +
+             " would carry secure calls in the clear: give a TLS certificate and key, or allow "
+             "plain connections explicitly";
+    return false;
+  }
+  tcp::endpoint endpoint(address, settings_.port);
+  acceptor_.open(endpoint.protocol(), ec);
+  if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) acceptor_.bind(endpoint, ec);
+  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    error_ = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) + ": " +
+             ec.message();
+    return false;
+  }
+  port_ = acceptor_.local_endpoint().port();
+  return true;
+}
+
+void RoomServer::Impl::Run() {
+  signals_.async_wait([this](beast::error_code ec, int) {
+    if (!ec) Stop();
+  });
+  Accept();
+  Tick();
+  ioc_.run();
+}
+
+void RoomServer::Impl::Accept() {
+  acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+    if (ec) {
+      if (!stopping_) Accept();
+      return;
+    }
+    // Sockets beyond the user limit (and some room for health checks and handshakes) are not
+    // worth a handshake.
+    std::size_t cap = static_cast<std::size_t>(settings_.rooms.max_users) + 128;
+    if (open_sockets_ < cap) {
+      if (tls_) {
+        std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*this, open_sockets_,
+                                                                        std::move(socket), ssl_)
+            ->Start();
+      } else {
+        std::make_shared<Session<beast::tcp_stream>>(*this, open_sockets_, std::move(socket))
+            ->Start();
+      }
+    }
+    Accept();
+  });
+}
+
+void RoomServer::Impl::Tick() {
+  core_.Tick();
+  tick_.expires_after(kTickInterval);
+  tick_.async_wait([this](beast::error_code ec) {
+    if (!ec) Tick();
+  });
+}
+
+void RoomServer::Impl::Stop() {
+  stopping_ = true;
+  beast::error_code ignored;
+  acceptor_.close(ignored);
+  core_.Shutdown();
+  tick_.expires_after(kCloseTime + std::chrono::seconds(1));
+  tick_.async_wait([this](beast::error_code ec) {
+    if (!ec) ioc_.stop();
+  });
+}
+
+RoomServer::RoomServer(const ServerSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+
+RoomServer::~RoomServer() = default;
+
+bool RoomServer::Start() {
+  return impl_->Start();
+}
+std::uint16_t RoomServer::port() const {
+  return impl_->port_;
+}
+bool RoomServer::tls() const {
+  return impl_->tls_;
+}
+const std::string& RoomServer::error() const {
+  return impl_->error_;
+}
+void RoomServer::Run() {
+  impl_->Run();
+}
+
+}  // namespace bs::net::rooms

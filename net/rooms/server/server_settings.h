@@ -1,0 +1,27 @@
+#pragma once
+// How an operator runs broadside-rooms.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "net/rooms/room_settings.h"
+
+namespace bs::net::rooms {
+
+struct ServerSettings {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;  // 0: the system picks one
+  // TLS is on when both are given. Without it the server listens only on loopback, unless the
+  // operator opts in (e.g. behind a TLS-terminating proxy): secure calls must not cross a
+  // network in the clear.
+  std::string tls_cert_file;
+  std::string tls_key_file;
+  bool allow_plain = false;
+  // A client that does not read what it is sent is dropped once this much waits for it (at
+  // least four of the largest messages).
+  std::size_t max_send_queue_bytes = 1 << 20;
+  RoomSettings rooms;
+};
+
+}  // namespace bs::net::rooms
