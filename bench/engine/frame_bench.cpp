@@ -32,9 +32,8 @@ void BM_WorldFrame(benchmark::State& state) {
   world.Step(World::kDefaultFrameTime);
   for (auto _ : state) world.Step(World::kDefaultFrameTime);
   state.counters["objects"] = static_cast<double>(state.range(0));
-  state.SetLabel("ns per frame");
 }
-BENCHMARK(BM_WorldFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace bs

@@ -10,11 +10,16 @@ World::World(std::uint64_t seed)
     : rng_(seed), routines_(time_, log_), invokes_(time_, log_), scenes_(*this), prefabs_(*this) {}
 
 World::~World() {
-  stepping_ = true;  // scene loads requested while tearing down wait forever
-  for (GameObject* root : RootObjects()) TearDown(*root);
-  FreeTornDown();
-  for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
-  systems_.clear();
+  stepping_ = true;  // scene loads requested while tearing down never run
+  // OnDestroy hooks may create objects (an explosion); a few rounds take those too.
+  for (int round = 0; round < kTearDownRounds && !objects_.empty(); ++round) {
+    for (GameObject* root : RootObjects()) TearDown(*root);
+    FreeTornDown();
+  }
+  std::vector<std::unique_ptr<WorldSystem>> systems;
+  systems.swap(systems_);
+  system_by_type_.clear();
+  while (!systems.empty()) systems.pop_back();
   for (auto it = context_order_.rbegin(); it != context_order_.rend(); ++it) contexts_.erase(*it);
 }
 

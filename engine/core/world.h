@@ -191,6 +191,7 @@ class World {
     bool component = false;
     double at = 0.0;
   };
+  static constexpr int kTearDownRounds = 4;
   enum class Hook {
     kAwake,
     kOnEnable,

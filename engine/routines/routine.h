@@ -25,6 +25,8 @@ struct RoutineWait {
 // function returning Routine and start it with Component::StartRoutine; it runs until its first
 // co_await at once. A Routine that is never started destroys its frame unrun.
 //   Routine Reload() { co_await WaitSeconds{2.5f}; ready_ = true; }
+// Take parameters by value: a routine outlives the call that made it (and a capturing lambda
+// object, so lambdas used as routines must not capture).
 class Routine {
  public:
   struct promise_type {
@@ -78,7 +80,8 @@ class Routine {
   Handle handle_;
 };
 
-// A started routine: wait for it with co_await, stop it with Component::StopRoutine.
+// A started routine: wait for it with co_await (the waiter goes on when it ends or is stopped),
+// stop it with Component::StopRoutine.
 class RoutineHandle {
  public:
   RoutineHandle() = default;

@@ -323,5 +323,86 @@ TEST(Lifecycle, SystemsAreFoundByTypeOrBase) {
   EXPECT_EQ(&derived.world(), &world);
 }
 
+// Per-World state that wants its World.
+struct Battle {
+  explicit Battle(World& w) : world(&w) {}
+  World* world;
+  int ships = 0;
+};
+
+TEST(Lifecycle, ContextsAreMadeOnceAndCanReachTheirWorld) {
+  World world;
+  world.Context<Battle>().ships = 3;
+  EXPECT_EQ(world.Context<Battle>().ships, 3);
+  EXPECT_EQ(world.Context<Battle>().world, &world);
+}
+
+class PauseListener : public Component {
+ public:
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+  void OnApplicationQuit() override { quit = true; }
+  std::vector<bool> pauses;
+  bool quit = false;
+};
+
+TEST(Lifecycle, ActiveComponentsHearThatTheAppPausesAndQuits) {
+  World world;
+  auto* listener = world.CreateObject("Net")->AddComponent<PauseListener>();
+  auto* asleep = world.CreateObject("Off")->AddComponent<PauseListener>();
+  asleep->gameObject().SetActive(false);
+  world.ApplicationPause(true);
+  world.ApplicationPause(false);
+  world.ApplicationQuit();
+  EXPECT_EQ(listener->pauses, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(listener->quit);
+  EXPECT_TRUE(asleep->pauses.empty());
+  EXPECT_FALSE(world.quitRequested());
+  world.RequestQuit();
+  EXPECT_TRUE(world.quitRequested());
+}
+
+// Leaves wreckage behind when it goes.
+class Wrecker : public Component {
+ public:
+  explicit Wrecker(Journal* journal) : journal_(journal) {}
+  void OnDestroy() override {
+    journal_->push_back("wrecked " + name());
+    if (name() == "Ship") world().CreateObject("Wreck")->AddComponent<Wrecker>(journal_);
+  }
+
+ private:
+  Journal* journal_;
+};
+
+TEST(Lifecycle, EndingTheWorldDestroysEverythingWithItsHooks) {
+  Journal journal;
+  {
+    World world;
+    world.CreateObject("Ship")->AddComponent<Wrecker>(&journal);
+    world.Step(0.01f);
+  }
+  EXPECT_EQ(journal, (Journal{"wrecked Ship", "wrecked Wreck"}));
+}
+
+TEST(Lifecycle, ObjectsDestroyedByOnDestroyGoInTheSameFrame) {
+  World world;
+  GameObject* ship = world.CreateObject("Ship");
+  GameObject* label = world.CreateObject("Label");
+  Ref<GameObject> label_ref = label;
+  class Linked : public Component {
+   public:
+    explicit Linked(GameObject* other) : other_(other) {}
+    void OnDestroy() override { world().Destroy(other_); }
+
+   private:
+    GameObject* other_;
+  };
+  ship->AddComponent<Linked>(label);
+  world.Destroy(ship);
+  world.Step(0.01f);
+  EXPECT_FALSE(label_ref);
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
 }  // namespace
 }  // namespace bs
