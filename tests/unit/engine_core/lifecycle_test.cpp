@@ -55,8 +55,8 @@ class RecordingSystem : public WorldSystem {
 };
 
 TEST(Lifecycle, AwakeAndEnableOnCreationStartBeforeTheFirstUpdate) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   GameObject* ship = world.CreateObject("Ship");
   ship->AddComponent<Recorder>(&journal);
   EXPECT_EQ(journal, (Journal{"Ship.Awake", "Ship.OnEnable"}));
@@ -69,8 +69,8 @@ TEST(Lifecycle, AwakeAndEnableOnCreationStartBeforeTheFirstUpdate) {
 }
 
 TEST(Lifecycle, FrameRunsSystemsAndComponentsInOrder) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   world.AddSystem<RecordingSystem>(&journal);
   GameObject* ship = world.CreateObject("Ship");
   ship->AddComponent<Recorder>(&journal, [&](Recorder& self) {
@@ -89,8 +89,8 @@ TEST(Lifecycle, FrameRunsSystemsAndComponentsInOrder) {
 }
 
 TEST(Lifecycle, RoutinesResumeAfterUpdateAndBeforeLateUpdate) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   auto* rec = world.CreateObject("Ship")->AddComponent<Recorder>(&journal);
   rec->StartRoutine([](Journal* j) -> Routine {
     for (;;) {
@@ -105,8 +105,8 @@ TEST(Lifecycle, RoutinesResumeAfterUpdateAndBeforeLateUpdate) {
 }
 
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   GameObject* spawner = world.CreateObject("Spawner");
   bool spawned = false;
   spawner->AddComponent<Recorder>(&journal, [&](Recorder&) {
@@ -125,8 +125,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
 }
 
 TEST(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndStartRunsOnce) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   GameObject* ship = world.CreateObject("Ship");
   GameObject* gun = world.CreateObject("Gun", ship);
   gun->AddComponent<Recorder>(&journal);
@@ -144,8 +144,8 @@ TEST(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndStartRunsOnce) {
 }
 
 TEST(Lifecycle, ObjectsBuiltInactiveWakeWhenFirstActivated) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   GameObject* panel = world.CreateObject("Panel");
   panel->SetActive(false);
   panel->AddComponent<Recorder>(&journal);
@@ -161,8 +161,8 @@ TEST(Lifecycle, ObjectsBuiltInactiveWakeWhenFirstActivated) {
 }
 
 TEST(Lifecycle, DisabledComponentsWakeButDoNotUpdate) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   GameObject* go = world.CreateObject("Go");
   {
     World::BuildScope scope(world);
@@ -177,8 +177,8 @@ TEST(Lifecycle, DisabledComponentsWakeButDoNotUpdate) {
 }
 
 TEST(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   GameObject* ship = world.CreateObject("Ship");
   GameObject* mast = world.CreateObject("Mast", ship);
   mast->AddComponent<Recorder>(&journal);
@@ -208,8 +208,8 @@ TEST(Lifecycle, DestroyWithADelayWaitsForScaledTime) {
 }
 
 TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   GameObject* go = world.CreateObject("Go");
   auto* rec = go->AddComponent<Recorder>(&journal);
   Ref<Recorder> ref = rec;
@@ -222,8 +222,8 @@ TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
 }
 
 TEST(Lifecycle, NeverActiveObjectsAreDestroyedWithoutOnDestroy) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   GameObject* go = world.CreateObject("Go");
   go->SetActive(false);
   go->AddComponent<Recorder>(&journal);
@@ -262,8 +262,8 @@ class Thrower : public Component {
 };
 
 TEST(Lifecycle, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
   World world;
-  Journal journal;
   world.CreateObject("Bad")->AddComponent<Thrower>();
   world.CreateObject("Good")->AddComponent<Recorder>(&journal);
   world.Step(0.01f);

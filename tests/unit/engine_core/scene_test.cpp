@@ -31,8 +31,8 @@ struct GameState {
 };
 
 struct Scenes {
+  std::vector<std::string> journal;  // outlives the World, whose teardown still writes to it
   World world;
-  std::vector<std::string> journal;
   Scenes() {
     world.scenes().Register("MainMenu", 0, [this](World& w) {
       w.CreateObject("Menu")->AddComponent<Marker>(&journal);
@@ -93,8 +93,8 @@ TEST(Scenes, KeptObjectsAndContextsOutliveLoads) {
 }
 
 TEST(Prefabs, InstantiatePlacesTheObjectBeforeItWakes) {
-  World world;
   std::vector<std::string> journal;
+  World world;
   world.prefabs().Register("Etruscan", [&journal](World& w) {
     GameObject* ship = w.CreateObject("Etruscan");
     ship->AddComponent<Marker>(&journal);
