@@ -191,6 +191,7 @@ void PhysicsWorld::Integrate(float dt) {
     if (body->is_kinematic_) {
       body->force_ = {};
       body->velocity_change_ = {};
+      body->arrival_velocity_ = body->velocity_;
       continue;
     }
     Vec3 acceleration = body->force_ / body->mass_;
@@ -201,6 +202,7 @@ void PhysicsWorld::Integrate(float dt) {
     // Implicit damping stays stable for any drag.
     body->velocity_ *= 1.0f / (1.0f + body->drag_ * dt);
     body->angular_velocity_ *= 1.0f / (1.0f + body->angular_drag_ * dt);
+    body->arrival_velocity_ = body->velocity_;
 
     Transform& t = body->transform();
     t.SetPosition(t.position() + body->velocity_ * dt);
@@ -353,7 +355,7 @@ void PhysicsWorld::Deliver(const Event& event) {
       contact->told_b = true;
       Rigidbody* body_a = a.attachedRigidbody();
       Rigidbody* body_b = b.attachedRigidbody();
-      Vec3 closing = VelocityOf(body_a) - VelocityOf(body_b);
+      Vec3 closing = ArrivalVelocityOf(body_a) - ArrivalVelocityOf(body_b);
       Collision seen_by_a(b, body_b, event.info.point, event.info.normal, closing);
       Tell(a, [&](Component& c) { c.OnCollisionEnter(seen_by_a); });
       if (FindContact(&a, &b, false) == nullptr) return;
@@ -364,6 +366,10 @@ void PhysicsWorld::Deliver(const Event& event) {
   }
 }
 
+Vec3 PhysicsWorld::ArrivalVelocityOf(const Rigidbody* body) {
+  return body != nullptr ? body->arrival_velocity_ : Vec3{};
+}
+
 void PhysicsWorld::TellTriggerExit(Collider& a, Collider& b, bool tell_a, bool tell_b) {
   if (tell_a) Tell(a, [&](Component& c) { c.OnTriggerExit(b); });
   if (tell_b) Tell(b, [&](Component& c) { c.OnTriggerExit(a); });
@@ -371,14 +377,20 @@ void PhysicsWorld::TellTriggerExit(Collider& a, Collider& b, bool tell_a, bool t
 
 template <class Hook>
 void PhysicsWorld::Tell(Collider& receiver, Hook&& hook) {
+  // A collider torn down with its object: nothing on the objects going with it hears more.
+  bool leaving = receiver.destroyed();
   GameObject& object = receiver.gameObject();
-  TellObject(object, hook);
+  TellObject(object, hook, leaving);
   Rigidbody* body = receiver.attachedRigidbody();
-  if (body != nullptr && &body->gameObject() != &object) TellObject(body->gameObject(), hook);
+  if (body != nullptr && &body->gameObject() != &object) {
+    TellObject(body->gameObject(), hook, leaving);
+  }
 }
 
 template <class Hook>
-void PhysicsWorld::TellObject(GameObject& object, Hook& hook) {
+void PhysicsWorld::TellObject(GameObject& object, Hook& hook, bool leaving) {
+  // An object being switched off hears nothing, even from components not yet switched off.
+  if (!object.activeInHierarchy() || (leaving && object.destroyed())) return;
   // By index: a handler may add components to the object.
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     Component* component = object.components()[i].get();

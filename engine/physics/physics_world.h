@@ -126,12 +126,13 @@ class PhysicsWorld : public WorldSystem {
   void DetectContacts();
   Contact* FindContact(const Collider* a, const Collider* b, bool trigger);
   void Deliver(const Event& event);
+  static Vec3 ArrivalVelocityOf(const Rigidbody* body);
   void TellTriggerExit(Collider& a, Collider& b, bool tell_a, bool tell_b);
   // Calls the hook on the live components of the collider's object and of its body's object.
   template <class Hook>
   void Tell(Collider& receiver, Hook&& hook);
   template <class Hook>
-  void TellObject(GameObject& object, Hook& hook);
+  void TellObject(GameObject& object, Hook& hook, bool leaving);
 
   Vec3 gravity_{0.0f, -10.0f, 0.0f};
   std::vector<Collider*> colliders_;

@@ -47,8 +47,9 @@ class Rigidbody : public Component {
 
   Vec3 velocity_;
   Vec3 angular_velocity_;
-  Vec3 force_;            // newtons, for the next step
-  Vec3 velocity_change_;  // metres per second, for the next step
+  Vec3 force_;             // newtons, for the next step
+  Vec3 velocity_change_;   // metres per second, for the next step
+  Vec3 arrival_velocity_;  // before this step's contacts slowed it: how hard it landed
   float mass_ = 1.0f;
   float drag_ = 0.0f;
   float angular_drag_ = 0.05f;
