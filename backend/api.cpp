@@ -24,6 +24,8 @@ constexpr std::int64_t kMaxPlayedTimeMs = 1'000'000'000'000'000;
 constexpr std::size_t kMaxPassword = 1024;
 constexpr std::size_t kMaxDescription = 1000;
 constexpr int kDocumentsPerScore = 20;
+// The status of an answer that a handler gives later through the call's reply.
+constexpr int kAnswerLater = 0;
 
 // A refusal with its HTTP status, error code and message.
 struct ApiError {
@@ -168,10 +170,12 @@ bool SameSecret(const std::string& given, const std::string& expected) {
 
 struct Api::Call {
   HttpRequest request;
-  Route route = Route::kOther;
+  // Shared with the reply, which counts the answer under its route when it is sent.
+  std::shared_ptr<Route> route = std::make_shared<Route>(Route::kOther);
   std::vector<std::string> path;
   std::map<std::string, std::string> query;
   std::chrono::steady_clock::time_point started;
+  Api::Reply reply;  // for handlers that answer later
 
   json Body() const {
     json body = json::parse(request.body, nullptr, false);
@@ -192,19 +196,24 @@ void Api::Handle(HttpRequest request, Reply reply) {
   auto call = std::make_shared<Call>();
   call->started = std::chrono::steady_clock::now();
   call->request = std::move(request);
-  auto finish = [this, call, reply](HttpResponse response) {
+  auto finish = [this, route = call->route, started = call->started, reply](HttpResponse response) {
     auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now() - call->started)
+                      std::chrono::steady_clock::now() - started)
                       .count();
-    parts_.metrics.Count(call->route, response.status, micros);
+    parts_.metrics.Count(*route, response.status, micros);
     reply(std::move(response));
+  };
+  call->reply = finish;
+  auto answer = [this, call, finish] {
+    HttpResponse response = Answer(*call);
+    if (response.status != kAnswerLater) finish(std::move(response));
   };
   bool slow = call->request.method == "POST" &&
               (call->request.target == "/v1/users" || call->request.target == "/v1/sessions");
   if (slow) {
-    parts_.slow_work.Post([this, call, finish] { finish(Answer(*call)); });
+    parts_.slow_work.Post(answer);
   } else {
-    finish(Answer(*call));
+    answer();
   }
 }
 
@@ -269,12 +278,12 @@ HttpResponse Api::Answer(Call& call) {
     bool matched = false;
     for (const Choice& choice : choices) {
       if (method == choice.method) {
-        call.route = choice.route;
+        *call.route = choice.route;
         matched = true;
       }
     }
     if (!matched) throw ApiError{405, "method_not_allowed", "this path takes another method"};
-    switch (call.route) {
+    switch (*call.route) {
       case Route::kVersion:
         return Version();
       case Route::kHealth:
@@ -285,7 +294,7 @@ HttpResponse Api::Answer(Call& call) {
         break;
     }
     CheckServiceCredentials(call.request);
-    switch (call.route) {
+    switch (*call.route) {
       case Route::kCreateUser:
         return CreateUser(call);
       case Route::kAuthenticate:
@@ -424,6 +433,7 @@ HttpResponse Api::InsertDocument(Call& call) {
   }
   DocumentRecord document =
       parts_.storage.InsertDocument(db, collection, owner, text, parts_.clock());
+  attached_documents_.Forget(db, collection, owner);
   return JsonAnswer(201, {{"documents", json::array({DocumentJson(document)})}});
 }
 
@@ -466,10 +476,36 @@ HttpResponse Api::UpdateDocument(Call& call) {
   }
   std::int64_t now = parts_.clock();
   parts_.storage.UpdateDocument(id, text, now);
+  attached_documents_.Forget(db, collection, owner);
   document->text = text;
   document->updated_at_ms = now;
   return JsonAnswer(200, {{"documents", json::array({DocumentJson(*document)})}});
 }
+
+namespace {
+
+// Answers a score write once the writer has committed it.
+Scoreboards::WriteDone ScoreAnswer(const Api::Reply& reply) {
+  return [reply](const Scoreboards::WriteResult& result) {
+    switch (result.status) {
+      case ScoreWrite::kDone:
+        reply(JsonAnswer(200, {{"scores", json::array({ScoreJson(result.score, false)})}}));
+        return;
+      case ScoreWrite::kNotFound:
+        reply(Api::Error(404, "not_found", "no such score"));
+        return;
+      case ScoreWrite::kForbidden:
+        reply(Api::Error(403, "forbidden", "a session writes only its own user's scores"));
+        return;
+      case ScoreWrite::kFailed:
+        LogLine("storage failure while writing scores");
+        reply(Api::Error(500, "internal", "the storage failed; nothing was written"));
+        return;
+    }
+  };
+}
+
+}  // namespace
 
 HttpResponse Api::SaveScore(Call& call) {
   const std::string& board = call.path[2];
@@ -481,8 +517,10 @@ HttpResponse Api::SaveScore(Call& call) {
   if (user_name != acting) {
     throw ApiError{403, "forbidden", "a session writes only its own user's scores"};
   }
-  RankedScore saved = parts_.scoreboards.Save(board, user_name, value, parts_.clock());
-  return JsonAnswer(200, {{"scores", json::array({ScoreJson(saved, false)})}});
+  parts_.scoreboards.SaveAsync(board, user_name, value, parts_.clock(), ScoreAnswer(call.reply));
+  HttpResponse later;
+  later.status = kAnswerLater;
+  return later;
 }
 
 HttpResponse Api::EditScore(Call& call) {
@@ -490,16 +528,10 @@ HttpResponse Api::EditScore(Call& call) {
   std::string acting = RequireSession(call.request);
   json body = call.Body();
   std::int64_t value = WholeField(Field(body, "score"), "score", -kMaxScore, kMaxScore);
-  RankedScore edited;
-  switch (parts_.scoreboards.Edit(id, acting, value, parts_.clock(), &edited)) {
-    case ScoreWrite::kNotFound:
-      throw ApiError{404, "not_found", "no such score"};
-    case ScoreWrite::kForbidden:
-      throw ApiError{403, "forbidden", "a session writes only its own user's scores"};
-    case ScoreWrite::kDone:
-      break;
-  }
-  return JsonAnswer(200, {{"scores", json::array({ScoreJson(edited, false)})}});
+  parts_.scoreboards.EditAsync(id, acting, value, parts_.clock(), ScoreAnswer(call.reply));
+  HttpResponse later;
+  later.status = kAnswerLater;
+  return later;
 }
 
 namespace {
@@ -532,16 +564,26 @@ HttpResponse Api::Top(Call& call) {
     throw Invalid("db", "and collection must be 1 to 64 of A-Z a-z 0-9 _-");
   }
   std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
+  std::vector<RankedScore> top = parts_.scoreboards.Top(board, period, count);
+  std::vector<std::optional<std::vector<DocumentRecord>>> documents(top.size());
+  if (db) {
+    std::vector<std::string> owners;
+    for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
+    std::uint64_t generation = attached_documents_.Generation();
+    documents = attached_documents_.Get(*db, *collection, owners);
+    for (std::size_t i = 0; i < top.size(); ++i) {
+      if (documents[i]) continue;
+      documents[i] = parts_.storage.QueryDocuments(*db, *collection, owners[i], kDocumentsPerScore);
+      attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
+    }
+  }
   json scores = json::array();
-  for (const RankedScore& ranked : parts_.scoreboards.Top(board, period, count)) {
-    json entry = ScoreJson(ranked, true);
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    json entry = ScoreJson(top[i], true);
     if (db) {
-      json documents = json::array();
-      for (const DocumentRecord& d : parts_.storage.QueryDocuments(
-               *db, *collection, ranked.score.user_name, kDocumentsPerScore)) {
-        documents.push_back(DocumentJson(d));
-      }
-      entry["documents"] = std::move(documents);
+      json attached = json::array();
+      for (const DocumentRecord& d : *documents[i]) attached.push_back(DocumentJson(d));
+      entry["documents"] = std::move(attached);
     }
     scores.push_back(std::move(entry));
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backend/clock.h"
+#include "backend/document_cache.h"
 #include "backend/http_types.h"
 #include "backend/login_throttle.h"
 #include "backend/metrics.h"
@@ -74,6 +75,7 @@ class Api {
 
   ApiOptions options_;
   Parts parts_;
+  DocumentCache attached_documents_{10000};
 };
 
 }  // namespace bs::backend

@@ -1,7 +1,7 @@
 #include "backend/scoreboards.h"
 
 #include <algorithm>
-#include <functional>
+#include <future>
 
 #include "backend/board_period.h"
 
@@ -11,26 +11,36 @@ std::size_t Scoreboards::BoardKeyHash::operator()(const BoardKey& key) const {
   return std::hash<std::string>()(key.name) * 31 + std::hash<std::int32_t>()(key.period);
 }
 
-Scoreboards::Scoreboards(Storage& storage) : storage_(storage) {}
+Scoreboards::Scoreboards(Storage& storage) : storage_(storage), writer_([this] { RunWriter(); }) {}
+
+Scoreboards::~Scoreboards() {
+  Shutdown();
+}
+
+void Scoreboards::Shutdown() {
+  {
+    std::lock_guard lock(queue_mutex_);
+    stopping_ = true;
+  }
+  queue_changed_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
 
 void Scoreboards::Load() {
-  std::lock_guard write(write_mutex_);
   std::unique_lock state(state_mutex_);
   boards_.clear();
   scores_.clear();
-  next_seq_ = 1;
+  std::int64_t next_seq = 1;
   storage_.ForEachScore([&](const ScoreRecord& score) {
-    Insert(score);
-    next_seq_ = std::max(next_seq_, score.reached_seq + 1);
+    Board& board = boards_[BoardKey{score.board, score.period}];
+    board.order.insert({KeyOf(score), score.id});
+    board.score_of_user[score.user_name] = score.id;
+    scores_[score.id] = score;
+    next_seq = std::max(next_seq, score.reached_seq + 1);
   });
+  std::lock_guard queue(queue_mutex_);
+  next_seq_ = next_seq;
   score_count_ = static_cast<std::int64_t>(scores_.size());
-}
-
-void Scoreboards::Insert(const ScoreRecord& score) {
-  Board& board = boards_[BoardKey{score.board, score.period}];
-  board.order.insert({KeyOf(score), score.id});
-  board.score_of_user[score.user_name] = score.id;
-  scores_[score.id] = score;
 }
 
 const Scoreboards::Board* Scoreboards::FindBoard(std::string_view board,
@@ -39,52 +49,146 @@ const Scoreboards::Board* Scoreboards::FindBoard(std::string_view board,
   return found == boards_.end() ? nullptr : &found->second;
 }
 
-RankedScore Scoreboards::Ranked(const Board& board, const ScoreRecord& score) const {
-  return {score, static_cast<std::int64_t>(board.order.order_of_key(KeyOf(score))) + 1};
-}
-
-RankedScore Scoreboards::Change(ScoreRecord& score, std::int64_t value, std::int64_t now_ms) {
-  // The value keeps its place among equals when it does not change.
-  std::int64_t seq = value == score.value ? score.reached_seq : next_seq_++;
-  storage_.UpdateScore(score.id, value, seq, now_ms);
-  std::unique_lock state(state_mutex_);
-  Board& board = boards_[BoardKey{score.board, score.period}];
-  board.order.erase(KeyOf(score));
-  score.value = value;
-  score.reached_seq = seq;
-  score.updated_at_ms = now_ms;
-  board.order.insert({KeyOf(score), score.id});
-  return Ranked(board, score);
-}
-
-RankedScore Scoreboards::Save(std::string_view board_name, std::string_view user_name,
-                              std::int64_t value, std::int64_t now_ms) {
-  std::lock_guard write(write_mutex_);
-  std::int32_t period = CurrentPeriod(board_name, now_ms);
-  if (const Board* board = FindBoard(board_name, period)) {
-    auto found = board->score_of_user.find(std::string(user_name));
-    if (found != board->score_of_user.end()) {
-      return Change(scores_.at(found->second), value, now_ms);
+void Scoreboards::Enqueue(PendingWrite write) {
+  {
+    std::lock_guard lock(queue_mutex_);
+    if (!stopping_) {
+      queue_.push_back(std::move(write));
+      queue_changed_.notify_one();
+      return;
     }
   }
-  ScoreRecord score{
-      0, std::string(board_name), period, std::string(user_name), value, next_seq_, now_ms, now_ms};
-  score.id = storage_.InsertScore(score);
-  ++next_seq_;
-  std::unique_lock state(state_mutex_);
-  Insert(score);
-  score_count_.fetch_add(1, std::memory_order_relaxed);
-  return Ranked(*FindBoard(board_name, period), score);
+  write.done(WriteResult{});
 }
 
-ScoreWrite Scoreboards::Edit(std::int64_t score_id, std::string_view acting_user,
-                             std::int64_t value, std::int64_t now_ms, RankedScore* result) {
-  std::lock_guard write(write_mutex_);
-  auto found = scores_.find(score_id);
-  if (found == scores_.end()) return ScoreWrite::kNotFound;
-  if (found->second.user_name != acting_user) return ScoreWrite::kForbidden;
-  *result = Change(found->second, value, now_ms);
-  return ScoreWrite::kDone;
+void Scoreboards::SaveAsync(std::string_view board, std::string_view user_name, std::int64_t value,
+                            std::int64_t now_ms, WriteDone done) {
+  Enqueue({0, std::string(board), std::string(user_name), value, now_ms, std::move(done)});
+}
+
+void Scoreboards::EditAsync(std::int64_t score_id, std::string_view acting_user, std::int64_t value,
+                            std::int64_t now_ms, WriteDone done) {
+  Enqueue({score_id, {}, std::string(acting_user), value, now_ms, std::move(done)});
+}
+
+Scoreboards::WriteResult Scoreboards::Save(std::string_view board, std::string_view user_name,
+                                           std::int64_t value, std::int64_t now_ms) {
+  std::promise<WriteResult> answer;
+  SaveAsync(board, user_name, value, now_ms, [&](const WriteResult& r) { answer.set_value(r); });
+  return answer.get_future().get();
+}
+
+Scoreboards::WriteResult Scoreboards::Edit(std::int64_t score_id, std::string_view acting_user,
+                                           std::int64_t value, std::int64_t now_ms) {
+  std::promise<WriteResult> answer;
+  EditAsync(score_id, acting_user, value, now_ms,
+            [&](const WriteResult& r) { answer.set_value(r); });
+  return answer.get_future().get();
+}
+
+void Scoreboards::RunWriter() {
+  std::vector<PendingWrite> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(queue_mutex_);
+      queue_changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      batch.swap(queue_);
+    }
+    Commit(batch);
+    batch.clear();
+  }
+}
+
+void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
+  // Only this thread changes the boards, so it reads them without the lock; the batch's changes
+  // are collected aside and shown to readers only after the commit.
+  std::unordered_map<std::int64_t, ScoreRecord> changed;
+  std::unordered_map<std::string, std::int64_t> created;  // board, period and user -> id
+  std::vector<WriteResult> results(batch.size());
+  std::vector<ScoreRecord> written(batch.size());
+  std::int64_t seq = next_seq_;
+  auto current = [&](std::int64_t id) -> ScoreRecord* {
+    if (auto found = changed.find(id); found != changed.end()) return &found->second;
+    auto stored = scores_.find(id);
+    if (stored == scores_.end()) return nullptr;
+    return &changed.emplace(id, stored->second).first->second;
+  };
+  try {
+    storage_.WriteScores([&](Storage::ScoreWriter& writer) {
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        const PendingWrite& write = batch[i];
+        ScoreRecord* score = nullptr;
+        if (write.score_id != 0) {
+          score = current(write.score_id);
+          if (score == nullptr) {
+            results[i].status = ScoreWrite::kNotFound;
+            continue;
+          }
+          if (score->user_name != write.user_name) {
+            results[i].status = ScoreWrite::kForbidden;
+            continue;
+          }
+        } else {
+          std::int32_t period = CurrentPeriod(write.board, write.now_ms);
+          std::string key = write.board + '\n' + std::to_string(period) + '\n' + write.user_name;
+          if (auto found = created.find(key); found != created.end()) {
+            score = current(found->second);
+          } else if (const Board* board = FindBoard(write.board, period)) {
+            auto found_user = board->score_of_user.find(write.user_name);
+            if (found_user != board->score_of_user.end()) score = current(found_user->second);
+          }
+          if (score == nullptr) {
+            ScoreRecord fresh{0,           write.board, period,       write.user_name,
+                              write.value, seq++,       write.now_ms, write.now_ms};
+            fresh.id = writer.Insert(fresh);
+            created[key] = fresh.id;
+            changed[fresh.id] = fresh;
+            written[i] = fresh;
+            results[i].status = ScoreWrite::kDone;
+            continue;
+          }
+        }
+        // A value that does not change keeps its place among equals.
+        std::int64_t reached = write.value == score->value ? score->reached_seq : seq++;
+        writer.Update(score->id, write.value, reached, write.now_ms);
+        score->value = write.value;
+        score->reached_seq = reached;
+        score->updated_at_ms = write.now_ms;
+        written[i] = *score;
+        results[i].status = ScoreWrite::kDone;
+      }
+    });
+  } catch (const std::exception&) {
+    // Nothing of the batch was committed: every write in it fails and the boards stay as they
+    // were.
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(WriteResult{});
+    return;
+  }
+  next_seq_ = seq;
+  {
+    std::unique_lock state(state_mutex_);
+    for (auto& [id, score] : changed) {
+      Board& board = boards_[BoardKey{score.board, score.period}];
+      auto old = scores_.find(id);
+      if (old != scores_.end()) {
+        board.order.erase(KeyOf(old->second));
+        old->second = score;
+      } else {
+        board.score_of_user[score.user_name] = id;
+        scores_.emplace(id, score);
+      }
+      board.order.insert({KeyOf(score), id});
+    }
+    score_count_ = static_cast<std::int64_t>(scores_.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (results[i].status != ScoreWrite::kDone) continue;
+      const Board& board = boards_.at(BoardKey{written[i].board, written[i].period});
+      results[i].score = {
+          written[i], static_cast<std::int64_t>(board.order.order_of_key(KeyOf(written[i]))) + 1};
+    }
+  }
+  for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(results[i]);
 }
 
 std::vector<RankedScore> Scoreboards::Top(std::string_view board_name, std::int32_t period,
@@ -107,7 +211,8 @@ std::optional<RankedScore> Scoreboards::RankOf(std::string_view board_name, std:
   if (board == nullptr) return std::nullopt;
   auto found = board->score_of_user.find(std::string(user_name));
   if (found == board->score_of_user.end()) return std::nullopt;
-  return Ranked(*board, scores_.at(found->second));
+  const ScoreRecord& score = scores_.at(found->second);
+  return RankedScore{score, static_cast<std::int64_t>(board->order.order_of_key(KeyOf(score))) + 1};
 }
 
 }  // namespace bs::backend

@@ -4,13 +4,16 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,26 +28,46 @@ struct RankedScore {
   std::int64_t rank = 0;
 };
 
-enum class ScoreWrite { kDone, kNotFound, kForbidden };
+enum class ScoreWrite { kDone, kNotFound, kForbidden, kFailed };
 
 // Every board's scores in memory, ordered for ranks, loaded at start and changed only together
 // with the database. Order: higher value first; equal values by the moment the value was reached
 // (earlier first). A rank or a top N is a walk down a balanced tree that knows its subtree sizes:
-// logarithmic in the size of the board. Writes are serialised here, so that the database and the
-// order always change in the same sequence; one server process owns a database's boards.
+// logarithmic in the size of the board.
+//
+// Writes go through one writer thread that commits whatever has queued up in one transaction
+// (group commit), then updates the order and answers each write; so the database and the order
+// change in the same sequence, and a write is answered only once it is committed. One server
+// process owns a database's boards.
 class Scoreboards {
  public:
   explicit Scoreboards(Storage& storage);
+  ~Scoreboards();
+  Scoreboards(const Scoreboards&) = delete;
+  Scoreboards& operator=(const Scoreboards&) = delete;
 
-  // Reads every stored score into memory.
+  // Reads every stored score into memory; before the first write.
   void Load();
+  // Commits what is queued, answers it and stops the writer; later writes fail.
+  void Shutdown();
+
+  struct WriteResult {
+    ScoreWrite status = ScoreWrite::kFailed;
+    RankedScore score;
+  };
+  using WriteDone = std::function<void(const WriteResult&)>;
 
   // Sets the user's score on the board's current period (making it on first save).
-  RankedScore Save(std::string_view board, std::string_view user_name, std::int64_t value,
-                   std::int64_t now_ms);
+  void SaveAsync(std::string_view board, std::string_view user_name, std::int64_t value,
+                 std::int64_t now_ms, WriteDone done);
   // Sets a score's value by id, for its owner only.
-  ScoreWrite Edit(std::int64_t score_id, std::string_view acting_user, std::int64_t value,
-                  std::int64_t now_ms, RankedScore* result);
+  void EditAsync(std::int64_t score_id, std::string_view acting_user, std::int64_t value,
+                 std::int64_t now_ms, WriteDone done);
+  // The same, waiting for the answer.
+  WriteResult Save(std::string_view board, std::string_view user_name, std::int64_t value,
+                   std::int64_t now_ms);
+  WriteResult Edit(std::int64_t score_id, std::string_view acting_user, std::int64_t value,
+                   std::int64_t now_ms);
 
   std::vector<RankedScore> Top(std::string_view board, std::int32_t period, int count) const;
   std::optional<RankedScore> RankOf(std::string_view board, std::int32_t period,
@@ -70,20 +93,33 @@ class Scoreboards {
     Order order;
     std::unordered_map<std::string, std::int64_t> score_of_user;
   };
+  struct PendingWrite {
+    std::int64_t score_id;  // 0: save by board and user
+    std::string board;
+    std::string user_name;
+    std::int64_t value;
+    std::int64_t now_ms;
+    WriteDone done;
+  };
 
   static OrderKey KeyOf(const ScoreRecord& score) { return {-score.value, score.reached_seq}; }
   const Board* FindBoard(std::string_view board, std::int32_t period) const;
-  RankedScore Ranked(const Board& board, const ScoreRecord& score) const;
-  void Insert(const ScoreRecord& score);
-  RankedScore Change(ScoreRecord& score, std::int64_t value, std::int64_t now_ms);
+  void Enqueue(PendingWrite write);
+  void RunWriter();
+  void Commit(std::vector<PendingWrite>& batch);
 
   Storage& storage_;
-  std::mutex write_mutex_;
   mutable std::shared_mutex state_mutex_;
   std::unordered_map<BoardKey, Board, BoardKeyHash> boards_;
   std::unordered_map<std::int64_t, ScoreRecord> scores_;
-  std::int64_t next_seq_ = 1;
+  std::int64_t next_seq_ = 1;  // the writer's alone
   std::atomic<std::int64_t> score_count_{0};
+
+  std::mutex queue_mutex_;
+  std::condition_variable queue_changed_;
+  std::vector<PendingWrite> queue_;
+  bool stopping_ = false;
+  std::thread writer_;
 };
 
 }  // namespace bs::backend

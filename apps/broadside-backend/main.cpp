@@ -33,7 +33,9 @@ int Serve(const bs::backend::Settings& settings) {
               static_cast<unsigned>(server.Port()));
   std::fflush(stdout);
   server.Run();
+  // Answer what is in flight while the I/O objects still exist.
   slow_work.Shutdown();
+  scoreboards.Shutdown();
   std::fprintf(stderr, "backend: stopped\n");
   return 0;
 }

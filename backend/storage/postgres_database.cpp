@@ -88,7 +88,8 @@ class PostgresDatabase::Connection : public SqlConnection {
   const std::string& Prepared(const std::string& sql, int param_count) {
     auto found = statements_.find(sql);
     if (found != statements_.end()) return found->second;
-    std::string name = "s" + std::to_string(statements_.size());
+    std::string name = "s";
+    name += std::to_string(statements_.size());
     Result result(PQprepare(connection_, name.c_str(), sql.c_str(), param_count, nullptr));
     Check(result.get());
     return statements_.emplace(sql, std::move(name)).first->second;

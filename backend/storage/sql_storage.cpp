@@ -22,6 +22,28 @@ SaveRecord ReadSave(const SqlRow& row) {
           row.String(4), row.Int(5),    row.Int(6)};
 }
 
+class SqlScoreWriter : public Storage::ScoreWriter {
+ public:
+  explicit SqlScoreWriter(SqlConnection& connection) : c_(connection) {}
+  std::int64_t Insert(const ScoreRecord& score) override {
+    return c_
+        .QueryInt(
+            "INSERT INTO scores (board, period, user_name, value, reached_seq, "
+            "created_at_ms, updated_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+            {score.board, std::int64_t{score.period}, score.user_name, score.value,
+             score.reached_seq, score.created_at_ms, score.updated_at_ms})
+        .value_or(0);
+  }
+  void Update(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
+              std::int64_t now_ms) override {
+    c_.Run("UPDATE scores SET value = $2, reached_seq = $3, updated_at_ms = $4 WHERE id = $1",
+           {id, value, reached_seq, now_ms});
+  }
+
+ private:
+  SqlConnection& c_;
+};
+
 class SqlStorage : public Storage {
  public:
   explicit SqlStorage(std::unique_ptr<SqlDatabase> database)
@@ -136,24 +158,10 @@ class SqlStorage : public Storage {
     return documents;
   }
 
-  std::int64_t InsertScore(const ScoreRecord& score) override {
-    std::int64_t id = 0;
-    database_->Write([&](SqlConnection& c) {
-      id = c.QueryInt(
-                "INSERT INTO scores (board, period, user_name, value, reached_seq, "
-                "created_at_ms, updated_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
-                {score.board, std::int64_t{score.period}, score.user_name, score.value,
-                 score.reached_seq, score.created_at_ms, score.updated_at_ms})
-               .value_or(0);
-    });
-    return id;
-  }
-
-  void UpdateScore(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
-                   std::int64_t now_ms) override {
-    database_->Write([&](SqlConnection& c) {
-      c.Run("UPDATE scores SET value = $2, reached_seq = $3, updated_at_ms = $4 WHERE id = $1",
-            {id, value, reached_seq, now_ms});
+  void WriteScores(const std::function<void(ScoreWriter&)>& work) override {
+    database_->Transaction([&](SqlConnection& c) {
+      SqlScoreWriter writer(c);
+      work(writer);
     });
   }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <unordered_map>
 
 namespace bs::backend {
@@ -49,7 +50,12 @@ class SqliteDatabase::Connection : public SqlConnection {
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=NORMAL");
     Execute("PRAGMA foreign_keys=ON");
+    // Reads come from the mapped file and a larger page cache instead of a system call per page.
+    Execute("PRAGMA mmap_size=1073741824");
+    Execute("PRAGMA cache_size=-32768");
   }
+
+  sqlite3* Handle() const { return db_; }
   ~Connection() override {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close(db_);
@@ -125,9 +131,47 @@ class SqliteDatabase::Connection : public SqlConnection {
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
-SqliteDatabase::SqliteDatabase(std::string path) : path_(std::move(path)), writer_(Open()) {}
+namespace {
 
-SqliteDatabase::~SqliteDatabase() = default;
+// SQLite's memory statistics take one process-wide lock on every allocation; the service never
+// reads them, and without them readers on many threads do not queue at that lock.
+bool ConfigureSqliteOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_initialize() == SQLITE_OK;
+  }();
+  return configured;
+}
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(std::string path)
+    : path_((ConfigureSqliteOnce(), std::move(path))), writer_(Open()) {
+  writer_->Execute("PRAGMA wal_autocheckpoint=0");
+  checkpointer_ = std::thread([this] { RunCheckpoints(); });
+}
+
+SqliteDatabase::~SqliteDatabase() {
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    stopping_ = true;
+  }
+  checkpoint_wake_.notify_all();
+  checkpointer_.join();
+}
+
+void SqliteDatabase::RunCheckpoints() {
+  std::unique_ptr<Connection> connection = Open();
+  std::unique_lock lock(checkpoint_mutex_);
+  while (!stopping_) {
+    checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(250));
+    lock.unlock();
+    // Passive: copies what no reader still needs and never blocks the writer.
+    sqlite3_wal_checkpoint_v2(connection->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
+    lock.lock();
+  }
+}
 
 std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open() const {
   return std::make_unique<Connection>(path_);

@@ -44,10 +44,16 @@ class Storage {
                                                      std::optional<std::string_view> owner,
                                                      int limit) = 0;
 
-  // Returns the new score's id.
-  virtual std::int64_t InsertScore(const ScoreRecord& score) = 0;
-  virtual void UpdateScore(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
-                           std::int64_t now_ms) = 0;
+  // Score writes of one batch, applied in one transaction: all of them or none.
+  class ScoreWriter {
+   public:
+    virtual ~ScoreWriter() = default;
+    // Returns the new score's id.
+    virtual std::int64_t Insert(const ScoreRecord& score) = 0;
+    virtual void Update(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
+                        std::int64_t now_ms) = 0;
+  };
+  virtual void WriteScores(const std::function<void(ScoreWriter&)>& work) = 0;
   virtual void ForEachScore(const std::function<void(const ScoreRecord&)>& visit) = 0;
 
   // Makes an empty record when there is none; returns the record as stored.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
 #include "backend/board_period.h"
@@ -61,18 +63,45 @@ TEST_F(ScoreboardsTest, HigherValueRanksFirstAndEqualValuesByWhoReachedThemFirst
 
 TEST_F(ScoreboardsTest, OneScorePerUserAndBoardKeepsItsIdAcrossSaves) {
   AddUser("a");
-  RankedScore first = boards_->Save("W2026", "a", 10, kMarch2026);
-  RankedScore second = boards_->Save("W2026", "a", 20, kMarch2026);
+  RankedScore first = boards_->Save("W2026", "a", 10, kMarch2026).score;
+  RankedScore second = boards_->Save("W2026", "a", 20, kMarch2026).score;
   EXPECT_EQ(first.score.id, second.score.id);
   EXPECT_EQ(boards_->ScoreCount(), 1);
-  RankedScore edited;
-  EXPECT_EQ(boards_->Edit(first.score.id, "a", 30, kMarch2026, &edited), ScoreWrite::kDone);
-  EXPECT_EQ(edited.score.value, 30);
-  EXPECT_EQ(boards_->Edit(first.score.id, "someone-else", 1, kMarch2026, &edited),
+  Scoreboards::WriteResult edited = boards_->Edit(first.score.id, "a", 30, kMarch2026);
+  EXPECT_EQ(edited.status, ScoreWrite::kDone);
+  EXPECT_EQ(edited.score.score.value, 30);
+  EXPECT_EQ(boards_->Edit(first.score.id, "someone-else", 1, kMarch2026).status,
             ScoreWrite::kForbidden);
-  EXPECT_EQ(boards_->Edit(first.score.id + 100, "a", 1, kMarch2026, &edited),
-            ScoreWrite::kNotFound);
+  EXPECT_EQ(boards_->Edit(first.score.id + 100, "a", 1, kMarch2026).status, ScoreWrite::kNotFound);
   EXPECT_EQ(boards_->RankOf("W2026", 0, "a")->score.value, 30);
+}
+
+TEST_F(ScoreboardsTest, WritesQueuedTogetherAreCommittedInTheirOrder) {
+  for (const char* name : {"a", "b"}) AddUser(name);
+  std::mutex mutex;
+  std::condition_variable all_done;
+  std::vector<Scoreboards::WriteResult> results;
+  auto done = [&](const Scoreboards::WriteResult& r) {
+    std::lock_guard lock(mutex);
+    results.push_back(r);
+    all_done.notify_one();
+  };
+  // The first write of a user makes the score; the later ones in the same batch change it.
+  for (int i = 1; i <= 50; ++i) {
+    boards_->SaveAsync("W2026", "a", i, kMarch2026, done);
+    boards_->SaveAsync("W2026", "b", 100 - i, kMarch2026, done);
+  }
+  std::unique_lock lock(mutex);
+  all_done.wait(lock, [&] { return results.size() == 100; });
+  for (const auto& r : results) EXPECT_EQ(r.status, ScoreWrite::kDone);
+  EXPECT_EQ(boards_->ScoreCount(), 2);
+  EXPECT_EQ(boards_->RankOf("W2026", 0, "a")->score.value, 50);
+  EXPECT_EQ(boards_->RankOf("W2026", 0, "b")->score.value, 50);
+  // Both reached 50 on their last write, b just after a.
+  EXPECT_EQ(TopNames("W2026", 0, 2), (std::vector<std::string>{"a", "b"}));
+  Scoreboards reloaded(*storage_);
+  reloaded.Load();
+  EXPECT_EQ(reloaded.RankOf("W2026", 0, "b")->rank, 2);
 }
 
 TEST_F(ScoreboardsTest, MonthlyBoardStartsEmptyInTheSameMonthOfTheNextYear) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "backend/storage/records.h"
+
+namespace bs::backend {
+
+// The documents attached to top-N scores, kept in memory: the same few players head a board,
+// so their display names are read from the database once, not on every top-ten request. Every
+// write of a document drops its owner's entry. A read that started before a write is never
+// stored after it: each entry is stored only if no write happened since its read began.
+class DocumentCache {
+ public:
+  explicit DocumentCache(std::size_t max_entries);
+
+  // The generation to hand back to Put for a read that starts now.
+  std::uint64_t Generation();
+  // Cached documents of each owner (none where not cached), in the order of owners.
+  std::vector<std::optional<std::vector<DocumentRecord>>> Get(
+      std::string_view db, std::string_view collection, const std::vector<std::string>& owners);
+  void Put(std::uint64_t generation, std::string_view db, std::string_view collection,
+           const std::string& owner, std::vector<DocumentRecord> documents);
+  void Forget(std::string_view db, std::string_view collection, std::string_view owner);
+
+ private:
+  static std::string Key(std::string_view db, std::string_view collection, std::string_view owner);
+
+  std::size_t max_entries_;
+  std::mutex mutex_;
+  std::uint64_t generation_ = 0;
+  std::unordered_map<std::string, std::vector<DocumentRecord>> entries_;
+};
+
+}  // namespace bs::backend
