@@ -35,6 +35,26 @@ void BM_WorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
 
+// Loading a scene of N such objects over another one: tears the old objects down (their
+// routines stopped) and builds and wakes the new ones.
+void BM_SceneLoad(benchmark::State& state) {
+  World world;
+  const int count = static_cast<int>(state.range(0));
+  world.scenes().Register("Fleet", 0, [count](World& w) {
+    for (int i = 0; i < count; ++i) {
+      w.CreateObject("Ship " + std::to_string(i))->AddComponent<Sailor>();
+    }
+  });
+  world.scenes().LoadScene("Fleet");
+  world.Step(World::kDefaultFrameTime);
+  for (auto _ : state) {
+    world.scenes().LoadScene("Fleet");
+    world.Step(World::kDefaultFrameTime);
+  }
+  state.counters["objects"] = static_cast<double>(count);
+}
+BENCHMARK(BM_SceneLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace bs
 

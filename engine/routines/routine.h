@@ -102,7 +102,10 @@ class RoutineHandle {
 
 namespace routine_detail {
 inline void Wait(Routine::Handle h, RoutineWait::Kind kind, double seconds = 0.0) {
-  h.promise().wait = {kind, seconds, {}, 0};
+  RoutineWait& wait = h.promise().wait;
+  wait.kind = kind;
+  wait.seconds = seconds;
+  if (wait.predicate) wait.predicate = nullptr;
 }
 }  // namespace routine_detail
 

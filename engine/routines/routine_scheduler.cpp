@@ -38,6 +38,7 @@ RoutineHandle RoutineScheduler::Start(const void* owner, std::string name, Routi
   task->handle.promise().task = task.get();
   RoutineTask& ref = *task;
   by_id_[ref.id] = &ref;
+  by_owner_[owner].push_back(&ref);
   tasks_.push_back(std::move(task));
   std::uint64_t id = ref.id;
   ++depth_;
@@ -57,6 +58,13 @@ void RoutineScheduler::Kill(RoutineTask& task) {
   task.handle.destroy();
   task.handle = nullptr;
   by_id_.erase(task.id);
+  auto owned = by_owner_.find(task.owner);
+  if (owned != by_owner_.end()) {
+    auto& list = owned->second;
+    list.erase(std::remove(list.begin(), list.end(), &task), list.end());
+    if (list.empty()) by_owner_.erase(owned);
+  }
+  ++dead_;
 }
 
 void RoutineScheduler::Stop(std::uint64_t id) {
@@ -65,24 +73,26 @@ void RoutineScheduler::Stop(std::uint64_t id) {
 }
 
 void RoutineScheduler::Stop(const void* owner, std::string_view name) {
-  for (std::size_t i = 0; i < tasks_.size(); ++i) {
-    RoutineTask& task = *tasks_[i];
-    if (task.handle && task.owner == owner && task.name == name) Kill(task);
+  auto owned = by_owner_.find(owner);
+  if (owned == by_owner_.end()) return;
+  std::vector<RoutineTask*> tasks = owned->second;  // Kill edits the list
+  for (RoutineTask* task : tasks) {
+    if (task->name == name) Kill(*task);
   }
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
-  for (std::size_t i = 0; i < tasks_.size(); ++i) {
-    RoutineTask& task = *tasks_[i];
-    if (task.handle && task.owner == owner) Kill(task);
-  }
+  auto owned = by_owner_.find(owner);
+  if (owned == by_owner_.end()) return;
+  std::vector<RoutineTask*> tasks = owned->second;
+  for (RoutineTask* task : tasks) Kill(*task);
 }
 
 std::size_t RoutineScheduler::CountFor(const void* owner) const {
+  auto owned = by_owner_.find(owner);
+  if (owned == by_owner_.end()) return 0;
   std::size_t n = 0;
-  for (const auto& task : tasks_) {
-    n += (task->handle && !task->stop_requested && task->owner == owner) ? 1 : 0;
-  }
+  for (const RoutineTask* task : owned->second) n += task->stop_requested ? 0 : 1;
   return n;
 }
 
@@ -177,6 +187,8 @@ void RoutineScheduler::ResumeFixedStep() {
 }
 
 void RoutineScheduler::Compact() {
+  if (dead_ == 0) return;
+  dead_ = 0;
   tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
                               [](const std::unique_ptr<RoutineTask>& t) { return !t->handle; }),
                tasks_.end());

@@ -63,6 +63,9 @@ class RoutineScheduler {
   Log& log_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   std::unordered_map<std::uint64_t, RoutineTask*> by_id_;
+  // Live routines of each owner, so that stopping a component's routines does not scan all.
+  std::unordered_map<const void*, std::vector<RoutineTask*>> by_owner_;
+  std::size_t dead_ = 0;
   std::uint64_t next_id_ = 1;
   std::uint64_t fixed_steps_ = 0;
   bool resuming_fixed_ = false;
