@@ -19,18 +19,28 @@ void InvokeScheduler::Invoke(const void* owner, std::string name, float delay, f
   inv.repeat_rate = repeat_rate > 0.0f ? repeat_rate : 0.0;
   inv.made_in_frame = time_.frameCount();
   inv.call = std::move(call);
+  ++pending_by_owner_[owner];
   invocations_.push_back(std::move(inv));
 }
 
+void InvokeScheduler::Retire(Invocation& inv) {
+  if (!inv.alive) return;
+  inv.alive = false;
+  auto it = pending_by_owner_.find(inv.owner);
+  if (it != pending_by_owner_.end() && --it->second <= 0) pending_by_owner_.erase(it);
+}
+
 void InvokeScheduler::Cancel(const void* owner, std::string_view name) {
+  if (pending_by_owner_.count(owner) == 0) return;
   for (Invocation& inv : invocations_) {
-    if (inv.owner == owner && inv.name == name) inv.alive = false;
+    if (inv.owner == owner && inv.name == name) Retire(inv);
   }
 }
 
 void InvokeScheduler::CancelAll(const void* owner) {
+  if (pending_by_owner_.count(owner) == 0) return;
   for (Invocation& inv : invocations_) {
-    if (inv.owner == owner) inv.alive = false;
+    if (inv.owner == owner) Retire(inv);
   }
 }
 
@@ -41,8 +51,7 @@ bool InvokeScheduler::IsInvoking(const void* owner, std::string_view name) const
 }
 
 bool InvokeScheduler::IsInvoking(const void* owner) const {
-  return std::any_of(invocations_.begin(), invocations_.end(),
-                     [&](const Invocation& inv) { return inv.alive && inv.owner == owner; });
+  return pending_by_owner_.count(owner) != 0;
 }
 
 void InvokeScheduler::RunDue() {
@@ -58,7 +67,7 @@ void InvokeScheduler::RunDue() {
     if (invocations_[i].repeat_rate > 0.0) {
       invocations_[i].next_time += invocations_[i].repeat_rate;
     } else {
-      invocations_[i].alive = false;
+      Retire(invocations_[i]);
     }
     // The vector may grow during the call: keep our own copy of the function.
     std::function<void()> call = invocations_[i].call;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bs {
@@ -39,9 +40,13 @@ class InvokeScheduler {
     bool alive = true;
   };
 
+  void Retire(Invocation& inv);
+
   const Time& time_;
   Log& log_;
   std::vector<Invocation> invocations_;
+  // Pending calls per owner: a destroyed component without any is done at once.
+  std::unordered_map<const void*, int> pending_by_owner_;
   int depth_ = 0;
 };
 

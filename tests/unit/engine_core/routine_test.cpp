@@ -62,6 +62,11 @@ class Gunner : public Component {
     co_await StartRoutine("second", Reload(0.5f));
     events.push_back("volley ends");
   }
+  Routine AwaitsLongReload() {
+    FrameGuard guard(&live_frames);
+    co_await StartRoutine("long", Reload(100.0f));
+    events.push_back("went on");
+  }
   Routine Failing() {
     FrameGuard guard(&live_frames);
     co_await NextFrame{};
@@ -135,6 +140,17 @@ TEST(Routines, ARoutineWaitsForTheRoutinesItStarts) {
   EXPECT_EQ(w.gunner->events.back(), "volley ends");
   EXPECT_EQ(w.gunner->live_frames, 0);
   EXPECT_EQ(w.world.routines().size(), 0u);
+}
+
+TEST(Routines, AWaiterGoesOnWhenTheRoutineItWaitsForIsStopped) {
+  WorldWithGunner w;
+  w.gunner->StartRoutine(w.gunner->AwaitsLongReload());
+  w.world.StepFrames(2);
+  EXPECT_EQ(w.gunner->live_frames, 2);
+  w.gunner->StopRoutine("long");
+  w.world.Step(1 / 60.f);
+  EXPECT_EQ(w.gunner->events, (std::vector<std::string>{"went on"}));
+  EXPECT_EQ(w.gunner->live_frames, 0);
 }
 
 TEST(Routines, StopByNameOrAllDestroysTheirFrames) {
