@@ -5,8 +5,8 @@
 
 namespace bs {
 
-// Scalar helpers in the engine's conventions: angles in degrees, clamped interpolation by default,
-// rounding half to the even neighbour.
+// Scalar functions in the engine's conventions: angles in degrees, clamped interpolation by
+// default, rounding half to the even neighbour.
 namespace Mathf {
 
 inline constexpr float kPI = 3.14159265358979f;
