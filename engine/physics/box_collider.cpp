@@ -14,7 +14,7 @@ void BoxCollider::BuildShape(const Transform& transform, physics::WorldShape& sh
   box.half[0] = std::fabs(size_.x * pose.scale.x) * 0.5f;
   box.half[1] = std::fabs(size_.y * pose.scale.y) * 0.5f;
   box.half[2] = std::fabs(size_.z * pose.scale.z) * 0.5f;
-  shape.bounds = box.Bounds();
+  physics::FinishBounds(shape);
 }
 
 }  // namespace bs

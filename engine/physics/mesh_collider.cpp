@@ -18,6 +18,7 @@ void MeshCollider::BuildShape(const Transform& transform, physics::WorldShape& s
                 i & 4 ? local.max.z : local.min.z};
     shape.bounds.Grow(shape.mesh_pose.TransformPoint(corner));
   }
+  physics::FinishBounds(shape);
 }
 
 }  // namespace bs

@@ -62,8 +62,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   physics::RayHitInfo best{};
   for (Collider* collider : colliders_) {
     if (!Accepts(*collider, layer_mask, triggers)) continue;
+    const physics::WorldShape& shape = collider->worldShape();
+    if (!physics::RayMayReach(shape, origin, unit, limit)) continue;
     physics::RayHitInfo hit;
-    if (!physics::RayShape(collider->worldShape(), origin, unit, limit, hit)) continue;
+    if (!physics::RayShape(shape, origin, unit, limit, hit)) continue;
     if (nearest == nullptr || hit.distance < best.distance) {
       nearest = collider;
       best = hit;

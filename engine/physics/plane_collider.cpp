@@ -7,8 +7,7 @@ void PlaneCollider::BuildShape(const Transform& transform, physics::WorldShape& 
   shape.plane.point = pose.position;
   shape.plane.normal = (pose.rotation * Vec3::up()).normalized();
   shape.empty = shape.plane.normal.sqrMagnitude() == 0.0f;
-  shape.bounds = {Vec3{-Mathf::kInfinity, -Mathf::kInfinity, -Mathf::kInfinity},
-                  Vec3{Mathf::kInfinity, Mathf::kInfinity, Mathf::kInfinity}};
+  physics::FinishBounds(shape);
 }
 
 }  // namespace bs

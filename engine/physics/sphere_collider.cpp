@@ -10,8 +10,7 @@ void SphereCollider::BuildShape(const Transform& transform, physics::WorldShape&
                           std::fmax(std::fabs(pose.scale.y), std::fabs(pose.scale.z)));
   shape.sphere.center = physics::PointOf(transform, center_);
   shape.sphere.radius = std::fabs(radius_) * scale;
-  Vec3 r{shape.sphere.radius, shape.sphere.radius, shape.sphere.radius};
-  shape.bounds = {shape.sphere.center - r, shape.sphere.center + r};
+  physics::FinishBounds(shape);
 }
 
 }  // namespace bs

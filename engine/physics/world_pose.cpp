@@ -1,5 +1,8 @@
 #include "engine/physics/world_pose.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace bs::physics {
 namespace {
 

@@ -106,9 +106,33 @@ Aabb Inflated(const Aabb& box, float margin) {
   return {box.min - m, box.max + m};
 }
 
+void FinishBounds(WorldShape& shape) {
+  switch (shape.kind) {
+    case ShapeKind::kBox:
+      shape.bounds = shape.box.Bounds();
+      shape.reach = {shape.box.center,
+                     Vec3{shape.box.half[0], shape.box.half[1], shape.box.half[2]}.magnitude()};
+      break;
+    case ShapeKind::kSphere: {
+      Vec3 r{shape.sphere.radius, shape.sphere.radius, shape.sphere.radius};
+      shape.bounds = {shape.sphere.center - r, shape.sphere.center + r};
+      shape.reach = shape.sphere;
+      break;
+    }
+    case ShapeKind::kPlane:
+      shape.bounds = {Vec3{-Mathf::kInfinity, -Mathf::kInfinity, -Mathf::kInfinity},
+                      Vec3{Mathf::kInfinity, Mathf::kInfinity, Mathf::kInfinity}};
+      break;
+    case ShapeKind::kMesh:
+      shape.reach = {(shape.bounds.min + shape.bounds.max) * 0.5f,
+                     (shape.bounds.max - shape.bounds.min).magnitude() * 0.5f};
+      break;
+  }
+}
+
 bool RayShape(const WorldShape& shape, Vec3 origin, Vec3 direction, float max_distance,
               RayHitInfo& hit) {
-  if (shape.empty) return false;
+  if (!RayMayReach(shape, origin, direction, max_distance)) return false;
   switch (shape.kind) {
     case ShapeKind::kBox:
       return RayBox(origin, direction, max_distance, shape.box, hit);

@@ -22,8 +22,25 @@ struct WorldShape {
   const TriangleMesh* mesh = nullptr;
   WorldPose mesh_pose;
   Aabb bounds{};
+  // A ball around the whole shape (not used by planes): most rays miss it, and that is cheap to
+  // tell.
+  Sphere reach{};
   bool empty = false;
 };
+
+// Sets bounds and reach of a box, sphere or mesh shape from its placed geometry.
+void FinishBounds(WorldShape& shape);
+
+// False when the ray passes clear of the shape's reach (or the shape is empty): the quick test
+// that spares most colliders the exact one.
+inline bool RayMayReach(const WorldShape& shape, Vec3 origin, Vec3 direction, float max_distance) {
+  if (shape.empty) return false;
+  if (shape.kind == ShapeKind::kPlane) return true;
+  Vec3 to_center = shape.reach.center - origin;
+  float along = Mathf::Clamp(Vec3::Dot(to_center, direction), 0.0f, max_distance);
+  Vec3 gap = to_center - direction * along;
+  return gap.sqrMagnitude() <= shape.reach.radius * shape.reach.radius;
+}
 
 // Nearest point where the ray meets the shape, up to max_distance along the unit direction.
 bool RayShape(const WorldShape& shape, Vec3 origin, Vec3 direction, float max_distance,
