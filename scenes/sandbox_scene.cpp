@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/plane_collider.h"
 
 namespace bs {
 namespace {
@@ -41,6 +43,7 @@ void BuildSandboxScene(World& world) {
   GameObject* sea = world.CreateObject("Sea");
   sea->SetTag("Water");
   sea->SetLayer(world.layers().NameToLayer("Water"));
+  sea->AddComponent<PlaneCollider>();
 
   GameObject* rocks = world.CreateObject("Rocks");
   int mountain_layer = world.layers().NameToLayer("Mountain");
@@ -50,6 +53,7 @@ void BuildSandboxScene(World& world) {
     if (mountain_layer >= 0) rock->SetLayer(mountain_layer);
     rock->transform().SetPosition(kRocks[i].position);
     rock->transform().SetLocalScale(Vec3::one() * kRocks[i].scale);
+    rock->AddComponent<BoxCollider>();
   }
 
   GameObject* sun = world.CreateObject("Sun");
