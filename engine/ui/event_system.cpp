@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_handlers.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_tree.h"
 
@@ -103,6 +104,13 @@ GameObject* EventSystem::PressedObject(int pointer_id) const {
 bool EventSystem::IsDragging(int pointer_id) const {
   auto it = pointers_.find(pointer_id);
   return it != pointers_.end() && it->second.dragging;
+}
+
+bool EventSystem::wantsTextInput() const {
+  GameObject* selected = selected_.get();
+  if (selected == nullptr) return false;
+  InputField* field = selected->GetComponent<InputField>();
+  return field != nullptr && field->isFocused();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {

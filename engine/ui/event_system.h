@@ -43,6 +43,9 @@ class EventSystem : public WorldSystem {
   // Deselects the old object and selects the new one (nothing to clear).
   void SetSelectedGameObject(GameObject* object);
 
+  // A text field is being edited: the platform shows the on-screen keyboard.
+  bool wantsTextInput() const;
+
   float dragThreshold() const { return drag_threshold_; }
   void SetDragThreshold(float pixels) {
     if (pixels >= 0.0f) drag_threshold_ = pixels;

@@ -107,7 +107,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Vec2 size) {
 }
 
 RectTransform::Space RectTransform::ToCanvas() const {
-  if (IsScreenRoot(GetComponent<Canvas>())) {
+  // Canvas units start at a root canvas's lower-left corner (for a world-space canvas, its
+  // transform places that rectangle in the scene).
+  if (Canvas* canvas = GetComponent<Canvas>(); canvas != nullptr && canvas->isRootCanvas()) {
     Vec2 size = rect().size();
     return {Vec2::one(), Vec2::Scale(size, pivot_)};
   }

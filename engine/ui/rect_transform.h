@@ -50,7 +50,8 @@ class RectTransform : public Component {
   // Where the element is on its root canvas (canvas units, origin at the canvas's lower-left).
   Rect canvasRect() const;
   // Where the element is on the screen, in pixels (origin lower-left). For an element of a
-  // world-space canvas or of no canvas, canvas units.
+  // world-space canvas, canvas units from that canvas's lower-left corner; of no canvas,
+  // units relative to the top element's anchor point.
   Rect screenRect() const;
   // The pivot's screen position in pixels.
   Vec2 screenPosition() const;

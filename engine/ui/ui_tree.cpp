@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace bs {
 namespace {
@@ -18,8 +19,12 @@ void CollectFrom(const GameObject& object, const Canvas& canvas, std::vector<UiD
     if (!graphic->enabled()) continue;
     RectTransform* rect = graphic->rectTransform();
     if (rect == nullptr) continue;
-    out.push_back(
-        {graphic, &canvas, rect->screenRect(), graphic->drawColor(), RectMask2D::ClipAt(object)});
+    Color color = graphic->drawColor();
+    // A widget tints its own background by its state (pressed, disabled, ...).
+    for (Selectable* selectable : object.GetComponents<Selectable>()) {
+      if (selectable->targetGraphic() == graphic) color = color * selectable->stateColor();
+    }
+    out.push_back({graphic, &canvas, rect->screenRect(), color, RectMask2D::ClipAt(object)});
   }
   for (Transform* child : object.transform().children()) {
     CollectFrom(child->gameObject(), canvas, out);

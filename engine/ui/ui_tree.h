@@ -20,7 +20,8 @@ struct UiDrawItem {
   const Canvas* canvas = nullptr;  // its root canvas
   // Screen pixels for a screen-space canvas; canvas units for a world-space one.
   Rect rect;
-  // The colour with the canvas groups' transparency applied.
+  // The colour with the canvas groups' transparency applied, and for the background of a
+  // widget, tinted by the widget's state.
   Color color;
   // Drawing outside this screen rectangle is cut off (scroll views).
   std::optional<Rect> clip;

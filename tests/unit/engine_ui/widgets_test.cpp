@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -290,6 +291,47 @@ TEST(UiTree, DrawItemsComeInHierarchyOrderWithGroupAlphaAndClip) {
   EXPECT_EQ(items[2].graphic, inside);
   ASSERT_TRUE(items[2].clip.has_value());
   EXPECT_EQ(*items[2].clip, scroll->viewport()->screenRect());
+}
+
+}  // namespace
+}  // namespace bs
+
+namespace bs {
+namespace {
+
+TEST(UiTree, WidgetBackgroundIsTintedByItsStateForTheRenderer) {
+  testing::UiTestWorld ui;
+  Button* button = ui::CreateButton(ui.world, "ShootBtn", ui.root, "FIRE", {}, {100, 100});
+  auto color_of = [&] {
+    for (const UiDrawItem& item : UiTree::CollectDrawItems(ui.world)) {
+      if (item.graphic == button->targetGraphic()) return item.color;
+    }
+    return Color::clear();
+  };
+  EXPECT_EQ(color_of(), Color::white());
+  button->SetInteractable(false);
+  EXPECT_EQ(color_of(), button->colors().disabledColor);
+}
+
+TEST(UiTree, WorldSpaceLabelIsLaidOutInItsOwnUnitsAndTakesNoPointers) {
+  testing::UiTestWorld ui;
+  Canvas* label = ui::CreateCanvas(ui.world, "UiShip", {1280, 720});
+  label->SetRenderMode(Canvas::RenderMode::kWorldSpace);
+  label->GetComponent<RectTransform>()->SetSizeDelta({200, 50});
+  Image* bar = ui::CreateImage(ui.world, "HealthBar", &label->gameObject(), {0, 10}, {100, 10});
+  EXPECT_EQ(bar->rectTransform()->screenRect(), (Rect{50, 30, 100, 10}));
+  EXPECT_FLOAT_EQ(label->scaleFactor(), 1.0f);
+  EXPECT_FALSE(UiTree::Raycast(ui.world, {100, 35}).has_value());
+}
+
+TEST(EventSystemText, FocusedFieldAsksForTheOnScreenKeyboard) {
+  testing::UiTestWorld ui;
+  InputField* field = ui::CreateInputField(ui.world, "ChatInput", ui.root, {}, {300, 50});
+  EXPECT_FALSE(ui.events->wantsTextInput());
+  field->ActivateInputField();
+  EXPECT_TRUE(ui.events->wantsTextInput());
+  field->DeactivateInputField();
+  EXPECT_FALSE(ui.events->wantsTextInput());
 }
 
 }  // namespace
