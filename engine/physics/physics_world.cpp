@@ -219,7 +219,7 @@ void PhysicsWorld::Integrate(float dt) {
 void PhysicsWorld::CollectEntries() {
   entries_.clear();
   for (Collider* collider : colliders_) {
-    entries_.push_back({collider, collider->attachedRigidbody(), collider->isTrigger()});
+    entries_.push_back({collider, collider->attachedRigidbody(), collider->isTrigger(), nullptr});
   }
 }
 
@@ -287,6 +287,7 @@ PhysicsWorld::Contact* PhysicsWorld::FindContact(const Collider* a, const Collid
 }
 
 void PhysicsWorld::DetectContacts() {
+  for (Entry& entry : entries_) entry.shape = &entry.collider->worldShape();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& a = entries_[i];
     for (std::size_t j = i + 1; j < entries_.size(); ++j) {
@@ -295,8 +296,7 @@ void PhysicsWorld::DetectContacts() {
       bool trigger = a.trigger || b.trigger;
       if (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) continue;
       physics::ContactInfo info;
-      if (!physics::ContactShapes(a.collider->worldShape(), b.collider->worldShape(),
-                                  trigger ? 0.0f : kContactOffset, info)) {
+      if (!physics::ContactShapes(*a.shape, *b.shape, trigger ? 0.0f : kContactOffset, info)) {
         continue;
       }
       if (Contact* existing = FindContact(a.collider, b.collider, trigger)) {

@@ -10,6 +10,7 @@
 #include "engine/math/vec3.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/shape_geometry.h"
+#include "engine/physics/world_shape.h"
 
 namespace bs {
 
@@ -110,6 +111,8 @@ class PhysicsWorld : public WorldSystem {
     Collider* collider;
     Rigidbody* body;
     bool trigger;
+    // Placed once per contact pass: nothing moves while contacts are found.
+    const physics::WorldShape* shape;
   };
 
   void Add(Collider& collider);

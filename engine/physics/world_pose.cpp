@@ -1,7 +1,7 @@
 #include "engine/physics/world_pose.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace bs::physics {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/plane_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -88,6 +89,61 @@ TEST_F(TriggerContacts, AShipSailingThroughARockIsToldOnceOnEntryAndOnceOnLeavin
       journal_);
   // 10 m of overlap (6 m hull + 4 m rock) at 0.1 m per step, less the entering step.
   EXPECT_NEAR(99, ship->GetComponent<ContactLog>()->stays, 2);
+}
+
+struct ObstacleCase {
+  std::string name;
+  std::function<void(GameObject*)> shape;
+};
+
+class ObstaclesOfEveryShape : public TriggerContacts,
+                              public testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(ObstaclesOfEveryShape, AShipSailingPastIsToldOnceEachWay) {
+  GameObject* ship = Ship("Ship", {0, 0, -20});
+  GameObject* obstacle = world_.CreateObject("Obstacle");
+  obstacle->transform().SetPosition({0, 0, 0});
+  obstacle->AddComponent<ContactLog>(&journal_);
+  GetParam().shape(obstacle);
+  Sail(ship, 40);
+  EXPECT_EQ((Journal{"Ship enter Obstacle", "Obstacle enter Ship hull", "Ship exit Obstacle",
+                     "Obstacle exit Ship hull"}),
+            journal_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ObstaclesOfEveryShape,
+    testing::Values(ObstacleCase{"turned_box",
+                                 [](GameObject* o) {
+                                   o->transform().SetRotation(Quat::Euler(0, 45, 0));
+                                   o->AddComponent<BoxCollider>(Vec3{0, 0, 0}, Vec3{3, 3, 3});
+                                 }},
+                    ObstacleCase{"scaled_sphere",
+                                 [](GameObject* o) {
+                                   o->transform().SetLocalScale({2, 2, 2});
+                                   o->AddComponent<SphereCollider>(Vec3{}, 1.0f);
+                                 }},
+                    // An island's slope: one big triangle standing across the ship's course.
+                    ObstacleCase{"mesh_island",
+                                 [](GameObject* o) {
+                                   o->AddComponent<MeshCollider>()->SetMesh(
+                                       {{-10, -5, 0}, {10, -5, 0}, {0, 10, 2}}, {0, 1, 2});
+                                 }},
+                    ObstacleCase{
+                        "sphere_trigger_on_a_body",
+                        [](GameObject* o) {
+                          o->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                          o->AddComponent<SphereCollider>(Vec3{}, 1.0f)->SetIsTrigger(true);
+                        }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(TriggerContacts, AShipAfloatTouchesTheSeaOnceForAsLongAsItFloats) {
+  GameObject* sea = world_.CreateObject("Sea");
+  sea->SetTag("Water");
+  sea->AddComponent<PlaneCollider>();
+  GameObject* ship = Ship("Ship", {0, 0.5f, 0});
+  Sail(ship, 10);
+  EXPECT_EQ((Journal{"Ship enter Sea"}), journal_);
 }
 
 TEST_F(TriggerContacts, CollidersWithoutABodyNeverReportEachOther) {
