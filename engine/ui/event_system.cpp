@@ -155,6 +155,7 @@ void EventSystem::OnUpdate() {
     if (id == kMousePointerId || input->FindTouch(id) != nullptr) continue;
     PointerFrame f;
     f.id = id;
+    f.position = state.position;
     f.released = true;
     f.canceled = true;
     frames.push_back(f);
@@ -186,6 +187,7 @@ void EventSystem::Fill(const PointerState& state, PointerEventData& data) const 
 
 void EventSystem::ProcessPointer(const PointerFrame& frame) {
   PointerState& state = pointers_[frame.id];
+  state.position = frame.position;
   GameObject* hit = TopHit(world(), frame.position);
   PointerEventData data;
   data.pointerId = frame.id;

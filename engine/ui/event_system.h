@@ -59,6 +59,7 @@ class EventSystem : public WorldSystem {
     Ref<GameObject> drag;
     std::vector<Ref<GameObject>> hovered;  // the hovered object and its parents
     Vec2 press_position;
+    Vec2 position;  // where the pointer was last seen
     bool pressed = false;
     bool dragging = false;
     bool eligible_for_click = false;

@@ -110,6 +110,19 @@ TEST_F(EventSystemTest, DragBeginsPastTheThresholdThenFollowsAndEnds) {
   EXPECT_FALSE(ui.events->IsDragging(0));
 }
 
+TEST_F(EventSystemTest, GoingToTheBackgroundMidDragEndsTheDragWithoutAClick) {
+  std::vector<std::string> log;
+  Image* pad = ui::CreateImage(ui.world, "Pad", ui.root, {0, 0}, {600, 400});
+  pad->gameObject().AddComponent<DragRecorder>(&log);
+  Touch(0, TouchPhase::kBegan, {0, 0});
+  Touch(0, TouchPhase::kMoved, {40, 0});
+  ui.input->InjectFocusLost();
+  ui.Step();
+  std::vector<std::string> expected = {"down", "begin@680", "drag@680", "up", "end@680"};
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(ui.events->IsDragging(0));
+}
+
 TEST_F(EventSystemTest, DraggingAScrollViewCancelsThePressOfTheButtonInIt) {
   int clicks = 0;
   ScrollRect* view = ui::CreateScrollView(ui.world, "Log", ui.root, {0, 0}, {300, 200});
