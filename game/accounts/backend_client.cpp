@@ -148,10 +148,6 @@ std::string BackendError::Describe() const {
   return std::to_string(status) + " " + code + ": " + message;
 }
 
-std::string RedactSession(std::string_view session) {
-  return std::string(session.substr(0, 4)) + "...(" + std::to_string(session.size()) + ")";
-}
-
 BackendClient::BackendClient(HttpSystem* http, BackendSettings settings)
     : http_(http), settings_(std::move(settings)) {}
 

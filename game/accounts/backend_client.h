@@ -62,7 +62,4 @@ class BackendClient {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-// Shortened form of a session id for logs: its first four characters and its length.
-std::string RedactSession(std::string_view session);
-
 }  // namespace bs
