@@ -1,8 +1,10 @@
 #include "backend/http_server.h"
 
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/version.hpp>
@@ -119,14 +121,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 }  // namespace
 
+// One event loop per thread, each connection on one of them for its life: no locks between
+// threads on the way of a request, and no hand-over of a connection from thread to thread.
 class HttpServer::Impl {
  public:
   Impl(Api& api, const Options& options)
       : api_(api),
         options_(options),
-        io_(options.threads),
-        acceptor_(io_),
-        signals_(io_, SIGTERM, SIGINT) {
+        loops_(MakeLoops(options.threads)),
+        acceptor_(*loops_.front()),
+        signals_(*loops_.front(), SIGTERM, SIGINT) {
     tcp::endpoint endpoint(asio::ip::make_address(options.host), options.port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -142,23 +146,36 @@ class HttpServer::Impl {
   void Run() {
     Accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < options_.threads; ++i) threads.emplace_back([this] { io_.run(); });
-    io_.run();
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+    for (auto& loop : loops_) busy.push_back(asio::make_work_guard(*loop));
+    for (std::size_t i = 1; i < loops_.size(); ++i) {
+      threads.emplace_back([loop = loops_[i].get()] { loop->run(); });
+    }
+    loops_.front()->run();
     for (std::thread& thread : threads) thread.join();
   }
 
   void Stop() {
-    asio::post(io_, [this] {
+    asio::post(*loops_.front(), [this] {
       beast::error_code ec;
       acceptor_.close(ec);
       signals_.cancel(ec);
-      io_.stop();
+      for (auto& loop : loops_) loop->stop();
     });
   }
 
  private:
+  static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(int count) {
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    for (int i = 0; i < std::max(1, count); ++i) {
+      loops.push_back(std::make_unique<asio::io_context>(1));
+    }
+    return loops;
+  }
+
   void Accept() {
-    acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket s) {
+    asio::io_context& loop = *loops_[next_loop_++ % loops_.size()];
+    acceptor_.async_accept(loop, [this](beast::error_code ec, tcp::socket s) {
       if (ec == asio::error::operation_aborted) return;
       if (!ec) std::make_shared<Connection>(std::move(s), api_, options_.body_limit)->Start();
       Accept();
@@ -167,9 +184,10 @@ class HttpServer::Impl {
 
   Api& api_;
   Options options_;
-  asio::io_context io_;
+  std::vector<std::unique_ptr<asio::io_context>> loops_;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
+  std::size_t next_loop_ = 0;
 };
 
 HttpServer::HttpServer(Api& api, const Options& options)

@@ -209,6 +209,28 @@ int Run(const Options& options) {
               Percentile(backend.rank_us, 0.5) / Percentile(redis.rank_us, 0.5),
               Percentile(backend.top_us, 0.5) / Percentile(redis.top_us, 0.5));
   std::printf("broadside-backend errors: %d\n", http_errors.load());
+
+  // One client alone: the time a rank query takes when nothing queues in front of it.
+  constexpr int kAlone = 5000;
+  std::vector<double> backend_alone, redis_alone;
+  BenchHttpClient alone(backend_port, key, secret);
+  BenchRedisClient redis_client(redis_port);
+  for (int i = 0; i < kAlone; ++i) {
+    std::string user = BenchUserName((i * 7919) % scores);
+    auto started = Clock::now();
+    alone.Send("GET", rank_prefix + user, "", &answer);
+    auto middle = Clock::now();
+    redis_client.Command({"ZREVRANK", kBenchBoard, user});
+    auto ended = Clock::now();
+    backend_alone.push_back(std::chrono::duration<double, std::micro>(middle - started).count());
+    redis_alone.push_back(std::chrono::duration<double, std::micro>(ended - middle).count());
+  }
+  std::printf("\nrank of a random player, one client alone (%d queries):\n", kAlone);
+  std::printf(
+      "  broadside-backend p50 %.1f us, p99 %.1f us; redis-server p50 %.1f us, p99 %.1f us;"
+      " ratio p50 %.2f\n",
+      Percentile(backend_alone, 0.5), Percentile(backend_alone, 0.99), Percentile(redis_alone, 0.5),
+      Percentile(redis_alone, 0.99), Percentile(backend_alone, 0.5) / Percentile(redis_alone, 0.5));
   std::printf(
       "(backend: JSON over HTTP, each save committed to SQLite, top ten with display-name "
       "documents; redis: in memory, no persistence)\n");
