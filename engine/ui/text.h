@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/vec2.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
 
@@ -30,7 +31,8 @@ class Text : public Graphic {
   Text() { SetColor(Color::FromBytes(50, 50, 50)); }
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  // An element sized to its text (ContentSizeFitter) follows at once.
+  void SetText(std::string text);
   int fontSize() const { return font_size_; }
   // Sizes below 1 are refused.
   void SetFontSize(int size) {
@@ -50,6 +52,8 @@ class Text : public Graphic {
   std::string plainText() const { return rich_text_ ? StripRichTextTags(text_) : text_; }
   // The text split into styled runs, for drawing.
   std::vector<TextRun> runs() const;
+  // The size the text takes when drawn (TextMetrics), wrapped within wrap_width if positive.
+  Vec2 PreferredSize(float wrap_width = 0.0f) const;
 
  private:
   std::string text_;
