@@ -448,6 +448,8 @@ void RoomServer::Impl::Accept() {
     // worth a handshake.
     std::size_t cap = static_cast<std::size_t>(settings_.rooms.max_users) + 128;
     if (open_sockets_ < cap) {
+      // Calls are small and latency matters more than packing them.
+      socket.set_option(tcp::no_delay(true), ec);
       if (tls_) {
         std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*this, open_sockets_,
                                                                         std::move(socket), ssl_)

@@ -80,6 +80,7 @@ class WsTestClient::Impl {
       error_ = "connect: " + result.message();
       return;
     }
+    beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), result);
     if constexpr (std::is_same_v<Ws, TlsWs>) {
       done = false;
       SSL_set_tlsext_host_name(ws.next_layer().native_handle(), "localhost");
