@@ -191,8 +191,12 @@ asio::awaitable<HttpOutcome> BeastHttpTransport::Impl::Exchange(HttpRequest requ
   if (!url.secure) co_return co_await WriteAndRead(plain, request, url, deadline);
 
   auto& secure_stream = connection->stream;
-  // Server name for virtual hosts, and the certificate must name the host we asked for.
-  if (!SSL_set_tlsext_host_name(secure_stream.native_handle(), url.host.c_str())) {
+  // Server name for virtual hosts (names only, not addresses), and the certificate must name
+  // the host or address we asked for.
+  boost::system::error_code not_an_address;
+  asio::ip::make_address(url.host, not_an_address);
+  if (not_an_address &&
+      !SSL_set_tlsext_host_name(secure_stream.native_handle(), url.host.c_str())) {
     co_return HttpError{HttpErrorKind::kTls, "cannot set the server name"};
   }
   secure_stream.set_verify_callback(asio::ssl::host_name_verification(url.host));
