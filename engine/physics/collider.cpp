@@ -10,20 +10,8 @@ Collider::~Collider() {
   if (physics_ != nullptr) physics_->Remove(*this, false);
 }
 
-int Collider::layer() const {
-  return gameObject().layer();
-}
-
-const std::string& Collider::tag() const {
-  return gameObject().tag();
-}
-
-bool Collider::CompareTag(std::string_view tag) const {
-  return gameObject().CompareTag(tag);
-}
-
 Rigidbody* Collider::attachedRigidbody() const {
-  for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+  for (const Transform* t = &gameObject().transform(); t != nullptr; t = t->parent()) {
     for (const auto& component : t->gameObject().components()) {
       auto* body = dynamic_cast<Rigidbody*>(component.get());
       if (body != nullptr && body->isActiveAndEnabled()) return body;
@@ -32,14 +20,11 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-const physics::WorldShape& Collider::worldShape() const {
-  const Transform& t = transform();
-  if (!stamp_.Matches(t)) {
-    shape_ = physics::WorldShape{};
-    shape_.kind = kind_;
-    BuildShape(t, shape_);
-    stamp_.Capture(t);
-  }
+const physics::WorldShape& Collider::Rebuild(const Transform& transform) const {
+  shape_ = physics::WorldShape{};
+  shape_.kind = kind_;
+  BuildShape(transform, shape_);
+  stamp_.Capture(transform);
   return shape_;
 }
 

@@ -24,15 +24,18 @@ class Collider : public Component {
 
   bool isTrigger() const { return is_trigger_; }
   void SetIsTrigger(bool is_trigger) { is_trigger_ = is_trigger; }
-  int layer() const;
-  const std::string& tag() const;
-  bool CompareTag(std::string_view tag) const;
+  int layer() const { return gameObject().layer(); }
+  const std::string& tag() const { return gameObject().tag(); }
+  bool CompareTag(std::string_view tag) const { return gameObject().CompareTag(tag); }
 
   // The enabled Rigidbody on this object or the nearest parent that has one.
   Rigidbody* attachedRigidbody() const;
   physics::ShapeKind shapeKind() const { return kind_; }
   // The shape where the object stands now.
-  const physics::WorldShape& worldShape() const;
+  const physics::WorldShape& worldShape() const {
+    const Transform& t = gameObject().transform();
+    return stamp_.Matches(t) ? shape_ : Rebuild(t);
+  }
   physics::Aabb bounds() const { return worldShape().bounds; }
 
   // A ray test against this collider alone, whatever its layer or trigger flag.
@@ -51,6 +54,8 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+
+  const physics::WorldShape& Rebuild(const Transform& transform) const;
 
   physics::ShapeKind kind_;
   bool is_trigger_ = false;

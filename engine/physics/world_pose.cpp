@@ -1,17 +1,8 @@
 #include "engine/physics/world_pose.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace bs::physics {
 namespace {
 
-bool Same(Vec3 a, Vec3 b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-bool Same(Quat a, Quat b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
 float SafeInverse(float f) {
   return f == 0.0f ? 0.0f : 1.0f / f;
 }
@@ -51,19 +42,6 @@ Vec3 PointOf(const Transform& transform, Vec3 local) {
     p = t->localPosition() + t->localRotation() * Vec3::Scale(t->localScale(), p);
   }
   return p;
-}
-
-bool PoseStamp::Matches(const Transform& transform) const {
-  if (count_ < 0) return false;
-  const Transform* t = &transform;
-  for (int i = 0; i < count_; ++i, t = t->parent()) {
-    const Level& level = levels_[i];
-    if (t != level.transform || !Same(t->localPosition(), level.position) ||
-        !Same(t->localRotation(), level.rotation) || !Same(t->localScale(), level.scale)) {
-      return false;
-    }
-  }
-  return t == nullptr;
 }
 
 void PoseStamp::Capture(const Transform& transform) {

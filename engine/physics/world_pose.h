@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/transform.h"
 #include "engine/math/quat.h"
@@ -28,11 +30,37 @@ WorldPose PoseOf(const Transform& transform);
 // The world position of a point given in the transform's own space.
 Vec3 PointOf(const Transform& transform, Vec3 local);
 
+// Zero when the two are the same bit for bit; any change at all, even from 0 to -0, counts.
+inline std::uint32_t Bits(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+inline std::uint32_t Difference(Vec3 a, Vec3 b) {
+  return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z));
+}
+inline std::uint32_t Difference(Quat a, Quat b) {
+  return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z)) |
+         (Bits(a.w) ^ Bits(b.w));
+}
+
 // Remembers the local values of a transform and its parents, so that a collider can tell cheaply
 // whether anything above it moved since it last built its world shape.
 class PoseStamp {
  public:
-  bool Matches(const Transform& transform) const;
+  bool Matches(const Transform& transform) const {
+    if (count_ < 0) return false;
+    const Transform* t = &transform;
+    std::uint32_t difference = 0;
+    for (int i = 0; i < count_; ++i, t = t->parent()) {
+      const Level& level = levels_[i];
+      if (t != level.transform) return false;
+      difference |= Difference(t->localPosition(), level.position) |
+                    Difference(t->localRotation(), level.rotation) |
+                    Difference(t->localScale(), level.scale);
+    }
+    return difference == 0 && t == nullptr;
+  }
   void Capture(const Transform& transform);
   void Invalidate() { count_ = -1; }
 
