@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "backend/storage/migrations.h"
+#include "backend/storage/sqlite_database.h"
+#include "backend/storage/storage.h"
+
+namespace bs::backend {
+namespace {
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (std::filesystem::path(::testing::TempDir()) /
+             ("storage-" + std::to_string(std::random_device{}()) + ".db"))
+                .string();
+  }
+  void TearDown() override {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
+  }
+  std::unique_ptr<Storage> Open() {
+    return MakeSqlStorage(std::make_unique<SqliteDatabase>(path_));
+  }
+  std::string path_;
+};
+
+TEST_F(StorageTest, MigrationsRunOnceInOrderAndAnOlderSchemaIsBroughtUpToDate) {
+  {
+    // A database made by a server that knew only the first step.
+    SqliteDatabase database(path_);
+    std::vector<Migration> steps = SchemaMigrations(SqlDialect::kSqlite);
+    database.Transaction([&](SqlConnection& c) {
+      c.Execute("CREATE TABLE schema_version (version INTEGER NOT NULL)");
+      for (const std::string& statement : steps[0].statements) {
+        c.Execute(statement);
+      }
+      c.Execute("INSERT INTO schema_version VALUES (1)");
+      c.Execute("INSERT INTO users VALUES ('captain', 'hash', '', 0)");
+    });
+  }
+  std::unique_ptr<Storage> storage = Open();
+  EXPECT_EQ(storage->SchemaVersion(), 2);
+  EXPECT_TRUE(storage->FindUser("captain").has_value());
+  storage->InsertEvent("TutorialOver", "{}", std::nullopt, 5);
+  storage.reset();
+  storage = Open();
+  EXPECT_EQ(storage->SchemaVersion(), 2);
+  SqliteDatabase database(path_);
+  std::optional<std::int64_t> steps;
+  database.Read(
+      [&](SqlConnection& c) { steps = c.QueryInt("SELECT COUNT(*) FROM schema_version", {}); });
+  EXPECT_EQ(steps, 2);
+}
+
+TEST_F(StorageTest, QueryGivesTheNewestDocumentsOldestFirstAndKeepsTextVerbatim) {
+  std::unique_ptr<Storage> storage = Open();
+  storage->CreateUser({"captain", "hash", "", 0});
+  std::vector<std::int64_t> ids;
+  for (int i = 0; i < 5; ++i) {
+    ids.push_back(storage
+                      ->InsertDocument("USERDETAILS", "UserName", "captain",
+                                       "{\"displayName\":\"N" + std::to_string(i) + "\",}", i)
+                      .id);
+  }
+  std::vector<DocumentRecord> newest =
+      storage->QueryDocuments("USERDETAILS", "UserName", std::string_view("captain"), 3);
+  ASSERT_EQ(newest.size(), 3u);
+  EXPECT_EQ(newest[0].id, ids[2]);
+  EXPECT_EQ(newest[2].id, ids[4]);
+  EXPECT_EQ(newest[2].text, "{\"displayName\":\"N4\",}");
+  EXPECT_TRUE(storage->QueryDocuments("USERDETAILS", "Other", std::nullopt, 10).empty());
+  // Outside text is only ever a bound value.
+  std::string hostile = "x'); DROP TABLE users; --";
+  storage->InsertDocument("USERDETAILS", "UserName", "captain", hostile, 9);
+  EXPECT_TRUE(storage->FindUser("captain").has_value());
+  EXPECT_EQ(storage->QueryDocuments("USERDETAILS", "UserName", std::nullopt, 1)[0].text, hostile);
+}
+
+}  // namespace
+}  // namespace bs::backend
