@@ -10,6 +10,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace bs {
@@ -267,6 +268,31 @@ TEST_F(PhysicsQueries, OverlapSphereFindsWhatTouchesTheBall) {
   EXPECT_EQ((std::vector<std::string>{"Near box", "Ball", "Island"}), names);
   EXPECT_EQ(5u, physics().OverlapSphere({0, 0, 0}, 4.6f).size());
   EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 1.6f, LayerBit(3)).empty());
+}
+
+TEST_F(PhysicsQueries, ATurnedMeshFacesItsShotsWithTheTurnedNormal) {
+  // The flat top stood on its side: turned 90 degrees about z it becomes a wall facing -x.
+  GameObject* cliff = Object("Cliff", {0, 0, 0});
+  cliff->transform().SetRotation(Quat::Euler(0, 0, 90));
+  cliff->AddComponent<MeshCollider>(FlatTop());
+  auto hit = physics().Raycast({-20, 2, 3}, {1, 0, 0});
+  ASSERT_TRUE(hit);
+  ExpectNear({-5, 2, 3}, hit->point);
+  ExpectNear({-1, 0, 0}, hit->normal);
+  EXPECT_NEAR(15.0f, hit->distance, 1e-4f);
+}
+
+TEST_F(PhysicsQueries, AHitOnAShipsPartLeadsToTheShipAndItsBody) {
+  GameObject* ship = Object("Ship", {0, 0, 20});
+  auto* body = ship->AddComponent<Rigidbody>();
+  body->SetIsKinematic(true);
+  GameObject* mast = Object("Mast", {0, 5, 20}, ship);
+  mast->AddComponent<BoxCollider>(Vec3{}, Vec3{1, 10, 1});
+  auto hit = physics().Linecast({0, 5, 0}, {0, 5, 40});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&mast->transform(), &hit->transform());
+  EXPECT_EQ(&ship->transform(), &hit->transform().root());
+  EXPECT_EQ(body, hit->rigidbody());
 }
 
 TEST_F(PhysicsQueries, EveryWorldHasItsOwnPhysics) {
