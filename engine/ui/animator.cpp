@@ -166,7 +166,7 @@ void Animator::Sample() {
   state->sample(gameObject(), std::min(std::max(t, 0.0f), 1.0f));
 }
 
-void Animator::Update() {
+void Animator::LateUpdate() {
   const Time& time = world().time();
   Advance(update_mode_ == UpdateMode::kUnscaledTime ? time.unscaledDeltaTime() : time.deltaTime());
 }

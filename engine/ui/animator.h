@@ -89,10 +89,11 @@ class Animator : public Component {
   void SetKeepStateOnDisable(bool on) { keep_state_on_disable_ = on; }
 
   // One step of the machine over dt seconds: a transition if one is due, then time and events,
-  // then the pose. Update calls it with the frame time.
+  // then the pose. LateUpdate calls it with the frame time, so that parameters set in any
+  // Update of the frame are seen in the same frame.
   void Advance(float dt);
 
-  void Update() override;
+  void LateUpdate() override;
   void OnDisable() override;
 
  private:

@@ -6,19 +6,19 @@ namespace {
 // Length of the well-formed character at text[i], or 0 when the bytes there are broken.
 std::size_t CharLength(std::string_view text, std::size_t i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
+  unsigned char first = byte(i);
   std::size_t n = 0;
   unsigned int code = 0;
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) {
+  if (first < 0x80) return 1;
+  if ((first & 0xE0) == 0xC0) {
     n = 2;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
+    code = first & 0x1F;
+  } else if ((first & 0xF0) == 0xE0) {
     n = 3;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
+    code = first & 0x0F;
+  } else if ((first & 0xF8) == 0xF0) {
     n = 4;
-    code = lead & 0x07;
+    code = first & 0x07;
   } else {
     return 0;
   }

@@ -51,6 +51,28 @@ TEST(Animator, TriggersMoveThroughStatesAndAreUsedUp) {
   EXPECT_EQ(window->currentStateName(), "Hidden");
 }
 
+// Game code that fires a trigger from its Update, as the gold counter's coin does.
+class FireOnce : public Component {
+ public:
+  explicit FireOnce(Animator* target) : target_(target) {}
+  void Update() override {
+    if (!fired_) target_->SetTrigger("In");
+    fired_ = true;
+  }
+
+ private:
+  Animator* target_;
+  bool fired_ = false;
+};
+
+TEST(Animator, TriggerSetInAnUpdateIsTakenInTheSameFrame) {
+  World world;
+  Animator* window = MakeWindow(world);
+  world.CreateObject("Coin")->AddComponent<FireOnce>(window);
+  world.Step(0.1f);
+  EXPECT_EQ(window->currentStateName(), "In");
+}
+
 TEST(Animator, BoolsAndNumbersDriveTransitionsBothWays) {
   World world;
   auto* creature = world.CreateObject("Zombie")->AddComponent<Animator>();
