@@ -41,6 +41,8 @@ class AudioSource : public Component {
   void SetDistances(float min_distance, float max_distance);
   Rolloff rolloff() const { return rolloff_; }
   void SetRolloff(Rolloff rolloff) { rolloff_ = rolloff; }
+  // Plays the clip each time the source becomes enabled on an active object (a sound object
+  // placed at an explosion plays at once).
   bool playOnAwake() const { return play_on_awake_; }
   void SetPlayOnAwake(bool play) { play_on_awake_ = play; }
 
@@ -61,7 +63,6 @@ class AudioSource : public Component {
   // fade of the spatial blend.
   float AudibleVolume() const;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -7,16 +7,20 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/particle.h"
 #include "engine/math/color.h"
+#include "engine/math/quat.h"
 #include "engine/math/vec3.h"
+#include "engine/random/rng.h"
 
 namespace bs {
+
+class ParticleSimulation;
 
 // An emitter of short-lived particles (splashes, smoke, fire, bow waves, explosions). It
 // emits bursts on request (Emit) and, while playing, a steady rate; the World's
 // ParticleSimulation ages and moves the particles on the World's clock (scaled time), and
-// start values are drawn from the World's random numbers. The renderer picks the look from
-// kind ("Smoke", "Fire", "Splash", ...) and material. Live while enabled on an active
-// object; a disabled or deactivated system keeps its particles frozen.
+// start values are drawn from random numbers seeded by the World's. The renderer picks the look
+// from kind ("Smoke", "Fire", "Splash", ...) and material. Live while enabled on an active object;
+// a disabled or deactivated system keeps its particles frozen.
 class ParticleSystem : public Component {
  public:
   ParticleSystem() = default;
@@ -60,13 +64,15 @@ class ParticleSystem : public Component {
   // steady rate. Called by ParticleSimulation every frame.
   void Simulate(float dt);
 
+  ~ParticleSystem() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   void EmitFrom(int count, Vec3 origin);
-  Particle NewParticle(Vec3 origin);
+  Particle NewParticle(Vec3 origin, Quat rotation);
+  float Draw(RandomRange range);
 
   ParticleSettings settings_;
   std::string kind_;
@@ -75,6 +81,10 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   float time_ = 0.0f;
   float emission_credit_ = 0.0f;
+  // Seeded once from the World's random numbers, so that effects seen on one peer and culled
+  // on another leave the World's own sequence alike.
+  Rng rng_;
+  ParticleSimulation* simulation_ = nullptr;
 };
 
 }  // namespace bs
