@@ -55,7 +55,7 @@ void Input::InjectMousePosition(Vec2 position) {
   if (!Finite(position)) return;
   mouse_present_ = true;
   pending_mouse_position_ = position;
-  if (mouse_simulates_touch_ && mouse_.Held(0)) {
+  if (mouse_simulates_touch_ && mouse_touch_down_) {
     InjectTouch(kMouseTouchFingerId, TouchPhase::kMoved, position);
   }
 }
@@ -64,7 +64,8 @@ void Input::InjectMouseButton(int button, bool down) {
   if (button < 0 || button >= kMouseButtonCount) return;
   mouse_present_ = true;
   mouse_.Report(button, down);
-  if (mouse_simulates_touch_ && button == 0) {
+  if (mouse_simulates_touch_ && button == 0 && down != mouse_touch_down_) {
+    mouse_touch_down_ = down;
     InjectTouch(kMouseTouchFingerId, down ? TouchPhase::kBegan : TouchPhase::kEnded,
                 pending_mouse_position_);
   }
@@ -91,6 +92,7 @@ void Input::InjectFocusLost() {
     }
   }
   mouse_.ReleaseAll();
+  mouse_touch_down_ = false;
   keys_.ReleaseAll();
   pending_text_.clear();
 }

@@ -103,6 +103,7 @@ class Input : public WorldSystem {
   Vec2 pending_scroll_;
   bool mouse_present_ = false;
   bool mouse_simulates_touch_ = false;
+  bool mouse_touch_down_ = false;  // the left button's touch, as reported so far
 
   std::string input_string_;
   std::string pending_text_;

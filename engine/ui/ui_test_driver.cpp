@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -44,9 +45,26 @@ bool UiTestDriver::Reachable(GameObject& object, Vec2 point) {
   return Fail(object.name() + " is covered by " + hit->gameObject->name());
 }
 
-bool UiTestDriver::IsPressable(std::string_view name) {
+std::optional<Vec2> UiTestDriver::PressPoint(std::string_view name) {
   std::optional<Vec2> center = CenterOf(name);
-  return center && Reachable(*world_.Find(name), *center);
+  if (!center) return std::nullopt;
+  GameObject& object = *world_.Find(name);
+  if (Reachable(object, *center)) return center;
+  std::string why = last_error_;
+  // Where the centre shows only a label, press the first part of the widget that takes
+  // pointers (the box of a check box), as a player would.
+  for (Graphic* graphic : object.GetComponentsInChildren<Graphic>()) {
+    RectTransform* rect = graphic->rectTransform();
+    if (!graphic->enabled() || !graphic->raycastTarget() || rect == nullptr) continue;
+    Vec2 point = rect->screenRect().center();
+    if (Reachable(object, point)) return point;
+  }
+  Fail(why);
+  return std::nullopt;
+}
+
+bool UiTestDriver::IsPressable(std::string_view name) {
+  return PressPoint(name).has_value();
 }
 
 void UiTestDriver::Frames(int count) {
@@ -61,15 +79,16 @@ void UiTestDriver::TapAt(Vec2 point) {
 }
 
 bool UiTestDriver::Click(std::string_view name) {
-  if (!IsPressable(name)) return false;
-  TapAt(*CenterOf(name));
+  std::optional<Vec2> point = PressPoint(name);
+  if (!point) return false;
+  TapAt(*point);
   return true;
 }
 
 bool UiTestDriver::PressDown(std::string_view name) {
-  if (!IsPressable(name)) return false;
-  Vec2 point = *CenterOf(name);
-  input_.InjectTouch(finger_id_, TouchPhase::kBegan, point);
+  std::optional<Vec2> point = PressPoint(name);
+  if (!point) return false;
+  input_.InjectTouch(finger_id_, TouchPhase::kBegan, *point);
   held_at_ = point;
   Frames();
   return true;
@@ -96,15 +115,16 @@ void UiTestDriver::DragFromTo(Vec2 from, Vec2 to, int steps) {
 }
 
 bool UiTestDriver::Drag(std::string_view name, Vec2 offset, int steps) {
-  if (!IsPressable(name)) return false;
-  Vec2 from = *CenterOf(name);
-  DragFromTo(from, from + offset, steps);
+  std::optional<Vec2> from = PressPoint(name);
+  if (!from) return false;
+  DragFromTo(*from, *from + offset, steps);
   return true;
 }
 
 bool UiTestDriver::DragTo(std::string_view name, Vec2 to, int steps) {
-  if (!IsPressable(name)) return false;
-  DragFromTo(*CenterOf(name), to, steps);
+  std::optional<Vec2> from = PressPoint(name);
+  if (!from) return false;
+  DragFromTo(*from, to, steps);
   return true;
 }
 

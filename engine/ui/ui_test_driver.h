@@ -16,8 +16,9 @@ class World;
 // Drives a World's interface the way a player would, for headless tests: every action is
 // touches, keys or text given to the World's input, and the World is stepped one frame after
 // each of them, so widgets see exactly what a real finger would make them see. Actions on an
-// object by name return false (with lastError()) when the object is not found, not active,
-// has no rectangle, or is covered at its centre by another widget; nothing is touched then.
+// object by name press its centre (or, where the centre shows only a label, the first part of
+// it that takes pointers). They return false (with lastError()) when the object is not found,
+// not active, has no rectangle, or is covered there by another widget; nothing is touched then.
 class UiTestDriver {
  public:
   // The World needs an Input system (ui::InstallUiSystems adds it).
@@ -30,7 +31,8 @@ class UiTestDriver {
 
   // The centre of an active object's rectangle in screen pixels, if it has one.
   std::optional<Vec2> CenterOf(std::string_view name);
-  // Whether a press at the object's centre would reach it (or one of its children).
+  // Where a press would reach the object (or one of its children), if anywhere.
+  std::optional<Vec2> PressPoint(std::string_view name);
   bool IsPressable(std::string_view name);
 
   // Finger down and up at a screen point (two frames).

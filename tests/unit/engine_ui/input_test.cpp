@@ -189,6 +189,14 @@ TEST_F(InputTest, MouseCanMakeTheTouchesOfADesktopWindow) {
   input.InjectMouseButton(0, false);
   Step();
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kEnded);
+
+  // A press and a move before the next frame: the move is not lost.
+  input.InjectMouseButton(0, true);
+  input.InjectMousePosition({90, 70});
+  Step();
+  Step();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kMoved);
+  EXPECT_EQ(input.GetTouch(0).position, (Vec2{90, 70}));
 }
 
 TEST_F(InputTest, ScreenSizeRefusesEmptySizes) {

@@ -10,6 +10,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_test_driver.h"
 #include "tests/unit/engine_ui/ui_test_world.h"
 
@@ -109,6 +110,12 @@ TEST_F(UiTestDriverTest, OpenListClosesWhenThePlayerPressesBesideIt) {
   EXPECT_FALSE(quality->isExpanded());
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(quality->value(), 0);
+}
+
+TEST_F(UiTestDriverTest, ClicksACheckBoxWhoseCentreIsItsLabel) {
+  Toggle* music = ui::CreateToggle(ui.world, "Musiconoff", ui.root, "MUSIC", {}, {300, 40});
+  ASSERT_TRUE(driver.Click("Musiconoff")) << driver.lastError();
+  EXPECT_TRUE(music->isOn());
 }
 
 TEST_F(UiTestDriverTest, ButtonsOfAnUnusablePanelIgnoreTheDriver) {
