@@ -24,6 +24,7 @@ constexpr std::int64_t kMaxPlayedTimeMs = 1'000'000'000'000'000;
 constexpr std::size_t kMaxPassword = 1024;
 constexpr std::size_t kMaxDescription = 1000;
 constexpr int kDocumentsPerScore = 20;
+constexpr std::size_t kMaxWaitingLogins = 1024;
 // The status of an answer that a handler gives later through the call's reply.
 constexpr int kAnswerLater = 0;
 
@@ -211,7 +212,10 @@ void Api::Handle(HttpRequest request, Reply reply) {
   bool slow = call->request.method == "POST" &&
               (call->request.target == "/v1/users" || call->request.target == "/v1/sessions");
   if (slow) {
-    parts_.slow_work.Post(answer);
+    // A flood of logins waits in a bounded line; beyond it the server says it is busy.
+    if (!parts_.slow_work.TryPost(answer, kMaxWaitingLogins)) {
+      finish(Error(503, "unavailable", "the server is busy; try again shortly"));
+    }
   } else {
     answer();
   }

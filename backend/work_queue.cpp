@@ -30,6 +30,16 @@ void WorkQueue::Post(std::function<void()> work) {
   changed_.notify_one();
 }
 
+bool WorkQueue::TryPost(std::function<void()> work, std::size_t limit) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || pending_.size() >= limit) return false;
+    pending_.push_back(std::move(work));
+  }
+  changed_.notify_one();
+  return true;
+}
+
 void WorkQueue::Run() {
   for (;;) {
     std::function<void()> work;

@@ -19,6 +19,8 @@ class WorkQueue {
   WorkQueue& operator=(const WorkQueue&) = delete;
 
   void Post(std::function<void()> work);
+  // Queues the work unless `limit` pieces are already waiting; false when refused.
+  bool TryPost(std::function<void()> work, std::size_t limit);
   // Runs what is queued and ends the threads; later posts are dropped.
   void Shutdown();
 

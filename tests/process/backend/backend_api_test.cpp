@@ -45,6 +45,10 @@ TEST_P(BackendTest, NewPlayerChainShowsTheDisplayNameOnBothBoardsWithRanks) {
   EXPECT_EQ(edited.Json()["scores"][0]["score_id"], score_id);
   EXPECT_EQ(edited.Json()["scores"][0]["value"], 5500);
 
+  HttpAnswer before =
+      Call("GET", "/v1/boards/" + yearly + "/top?db=USERDETAILS&collection=UserName");
+  EXPECT_EQ(before.Json()["scores"][0]["documents"][0]["document"], DisplayNameDocument("ANNA"));
+
   // Renaming appends nothing: the same document now holds the new name.
   HttpAnswer renamed = Call("PUT", "/v1/documents/USERDETAILS/UserName/" + document_id,
                             {{"document", DisplayNameDocument("BORIS")}}, second);
