@@ -148,6 +148,8 @@ struct NextFixedStep {
 };
 
 // Goes on at once when the condition holds, else in the first later frame where it holds.
+// With g++ 12, a capturing lambda written inside the co_await expression is destroyed twice;
+// name the awaiter first: `WaitUntil loaded{[state] { return state->ready; }}; co_await loaded;`
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const { return !predicate || predicate(); }

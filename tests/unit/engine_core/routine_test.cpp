@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ class Gunner : public Component {
     FrameGuard guard(&live_frames);
     co_await WaitUntil{[this] { return flag; }};
     events.push_back("flag");
+  }
+  // The condition owns what it reads, as game code does with shared state.
+  static Routine WaitForShared(std::shared_ptr<int> value) {
+    WaitUntil set{[value] { return *value == 1; }};
+    co_await set;
+    *value = 2;
   }
   Routine Volley() {
     FrameGuard guard(&live_frames);
@@ -127,6 +134,18 @@ TEST(Routines, WaitUntilGoesOnOnceTheConditionHolds) {
   // Already true: it does not wait at all.
   w.gunner->StartRoutine(w.gunner->WaitForFlag());
   EXPECT_EQ(w.gunner->events.size(), 2u);
+}
+
+TEST(Routines, ConditionThatOwnsItsStateIsReleasedExactlyOnce) {
+  WorldWithGunner w;
+  auto value = std::make_shared<int>(0);
+  w.gunner->StartRoutine(Gunner::WaitForShared(value));
+  w.world.StepFrames(2);
+  EXPECT_GT(value.use_count(), 1);
+  *value = 1;
+  w.world.StepFrames(2);
+  EXPECT_EQ(*value, 2);
+  EXPECT_EQ(value.use_count(), 1);
 }
 
 TEST(Routines, ARoutineWaitsForTheRoutinesItStarts) {
