@@ -22,7 +22,8 @@ const std::vector<std::string>& FlagNames() {
                                                  "login-window",
                                                  "threads",
                                                  "db-connections",
-                                                 "password-hash-limits"};
+                                                 "password-hash-limits",
+                                                 "allow-plain-remote"};
   return names;
 }
 
@@ -165,6 +166,18 @@ SettingsResult ParseSettings(const std::vector<std::string>& args, const Environ
     if (!limits) return fail("--password-hash-limits must be interactive or minimum");
     s.password_hash_limits = *limits;
   }
+  if (auto found = given.find("allow-plain-remote"); found != given.end()) {
+    if (found->second != "0" && found->second != "1") {
+      return fail("--allow-plain-remote must be 0 or 1");
+    }
+    s.allow_plain_remote = found->second == "1";
+  }
+  bool loopback = s.host == "localhost" || s.host == "::1" || s.host.starts_with("127.");
+  if (!loopback && !s.allow_plain_remote) {
+    return fail("--listen " + s.host +
+                " is reachable from other machines over plain HTTP; put a TLS proxy in front and "
+                "confirm with --allow-plain-remote 1");
+  }
   result.settings = s;
   return result;
 }
@@ -187,7 +200,8 @@ std::string SettingsHelp() {
          "  --login-window DURATION       window of the failed-login counts (default 15m)\n"
          "  --threads N                   I/O threads (default 4)\n"
          "  --db-connections N            PostgreSQL connections (default 8)\n"
-         "  --password-hash-limits L      interactive (default) or minimum (tests only)\n";
+         "  --password-hash-limits L      interactive (default) or minimum (tests only)\n"
+         "  --allow-plain-remote 1        listen beyond loopback (behind a TLS proxy)\n";
 }
 
 }  // namespace bs::backend

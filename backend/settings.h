@@ -29,6 +29,9 @@ struct Settings {
   std::int64_t login_window_ms = 15 * 60 * 1000;
   int threads = 4;
   int db_connections = 8;
+  // Passwords and session ids travel in this plain HTTP: beyond the machine only behind a TLS
+  // proxy, which the operator confirms with this setting.
+  bool allow_plain_remote = false;
   PasswordHasher::Limits password_hash_limits = PasswordHasher::Limits::kInteractive;
 };
 

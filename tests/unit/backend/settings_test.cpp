@@ -18,7 +18,8 @@ SettingsResult Parse(const std::vector<std::string>& args,
 
 TEST(SettingsTest, FlagsWinOverTheEnvironmentWhichFillsTheRest) {
   SettingsResult result = Parse({"--listen", "0.0.0.0:0", "--api-key=k", "--session-ttl", "2h"},
-                                {{"BROADSIDE_BACKEND_API_KEY", "ignored"},
+                                {{"BROADSIDE_BACKEND_ALLOW_PLAIN_REMOTE", "1"},
+                                 {"BROADSIDE_BACKEND_API_KEY", "ignored"},
                                  {"BROADSIDE_BACKEND_API_SECRET", "from-env"},
                                  {"BROADSIDE_BACKEND_DB", "postgresql://db/broadside"},
                                  {"BROADSIDE_BACKEND_BODY_LIMIT", "1024"}});
@@ -32,6 +33,7 @@ TEST(SettingsTest, FlagsWinOverTheEnvironmentWhichFillsTheRest) {
   EXPECT_EQ(s.body_limit, 1024u);
   EXPECT_EQ(s.session_ttl_ms, 2 * 3600 * 1000);
   EXPECT_EQ(s.version_text, "2.0");
+  EXPECT_TRUE(s.allow_plain_remote);
 }
 
 TEST(SettingsTest, MissingCredentialsAndBadValuesAreRefusedWithAReason) {
@@ -50,6 +52,8 @@ TEST(SettingsTest, MissingCredentialsAndBadValuesAreRefusedWithAReason) {
       {{"--api-key", "k", "--api-secret", "s", "--colour", "blue"}, "--colour"},
       {{"--api-key", "k", "--api-secret", "s", "--password-hash-limits", "none"},
        "--password-hash-limits"},
+      {{"--api-key", "k", "--api-secret", "s", "--listen", "0.0.0.0:8480"}, "--allow-plain-remote"},
+      {{"--api-key", "k", "--api-secret", "s", "--listen", "[::]:8480"}, "--allow-plain-remote"},
   };
   for (const Case& c : cases) {
     SettingsResult result = Parse(c.args);
