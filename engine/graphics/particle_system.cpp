@@ -12,6 +12,11 @@ namespace bs {
 namespace {
 
 constexpr Vec3 kDefaultGravity{0.0f, -10.0f, 0.0f};
+// Summed frame times round down a little: a particle that should live ten frames of 0.1 s
+// ends on the tenth, not the eleventh.
+constexpr float kLifetimeSlack = 1e-4f;
+// Likewise a rate that makes whole particles per frame emits them on that frame.
+constexpr float kCreditSlack = 1e-3f;
 
 }  // namespace
 
@@ -154,7 +159,7 @@ void ParticleSystem::Simulate(float dt) {
   for (std::size_t i = 0; i < particles_.size(); ++i) {
     Particle& p = particles_[i];
     p.age += dt;
-    if (p.age >= p.start_lifetime) continue;
+    if (p.age >= p.start_lifetime - kLifetimeSlack) continue;
     p.velocity += gravity * dt;
     p.velocity *= keep;
     p.position += p.velocity * dt;
@@ -167,13 +172,13 @@ void ParticleSystem::Simulate(float dt) {
   float before = time_;
   time_ += dt;
   float emitting = dt;
-  if (!settings_.loop) {
-    emitting = std::max(0.0f, std::min(time_, settings_.duration) - before);
+  if (!settings_.loop && time_ > settings_.duration) {
+    emitting = std::max(0.0f, settings_.duration - before);
   } else if (settings_.duration > 0.0f) {
     time_ = std::fmod(time_, settings_.duration);
   }
   emission_credit_ += std::max(settings_.rate_over_time, 0.0f) * emitting;
-  int due = static_cast<int>(std::floor(emission_credit_));
+  int due = static_cast<int>(std::floor(emission_credit_ + kCreditSlack));
   emission_credit_ -= static_cast<float>(due);
   EmitFrom(due, transform().position());
 
