@@ -5,7 +5,7 @@
 namespace bs::backend {
 namespace {
 
-TEST(LoginThrottleTest, UserNameIsHeldBackAfterItsFailuresUntilTheWindowPasses) {
+TEST(BackendLoginThrottleTest, UserNameIsHeldBackAfterItsFailuresUntilTheWindowPasses) {
   LoginThrottle throttle(3, 100, 60'000);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(throttle.WaitMs("anna", "10.0.0.1", 1000 + i), 0);
@@ -16,7 +16,7 @@ TEST(LoginThrottleTest, UserNameIsHeldBackAfterItsFailuresUntilTheWindowPasses) 
   EXPECT_EQ(throttle.WaitMs("anna", "10.0.0.2", 61'000), 0);
 }
 
-TEST(LoginThrottleTest, AddressIsHeldBackAcrossUserNames) {
+TEST(BackendLoginThrottleTest, AddressIsHeldBackAcrossUserNames) {
   LoginThrottle throttle(100, 4, 10'000);
   for (int i = 0; i < 4; ++i) throttle.Failed("user" + std::to_string(i), "10.0.0.9", 0);
   EXPECT_GT(throttle.WaitMs("fresh", "10.0.0.9", 5), 0);
@@ -26,7 +26,7 @@ TEST(LoginThrottleTest, AddressIsHeldBackAcrossUserNames) {
   EXPECT_EQ(throttle.FailureCount(), 4);
 }
 
-TEST(LoginThrottleTest, SuccessClearsTheUserNameCount) {
+TEST(BackendLoginThrottleTest, SuccessClearsTheUserNameCount) {
   LoginThrottle throttle(2, 100, 10'000);
   throttle.Failed("anna", "a", 0);
   throttle.Failed("anna", "a", 1);

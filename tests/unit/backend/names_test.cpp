@@ -5,7 +5,7 @@
 namespace bs::backend {
 namespace {
 
-TEST(NamesTest, UserBoardAndSaveNamesAcceptOnlyTheirCharacters) {
+TEST(BackendNamesTest, UserBoardAndSaveNamesAcceptOnlyTheirCharacters) {
   struct Case {
     std::string text;
     bool user, board, save;
@@ -32,7 +32,7 @@ TEST(NamesTest, UserBoardAndSaveNamesAcceptOnlyTheirCharacters) {
   EXPECT_FALSE(IsStorableText(std::string("a\0b", 3), 10));
 }
 
-TEST(NamesTest, PathSegmentsArePercentDecodedAndBrokenEscapesRefused) {
+TEST(BackendNamesTest, PathSegmentsArePercentDecodedAndBrokenEscapesRefused) {
   EXPECT_EQ(DecodePathSegment("1.%20Ship"), "1. Ship");
   EXPECT_EQ(DecodePathSegment("plain"), "plain");
   EXPECT_FALSE(DecodePathSegment("bad%2").has_value());

@@ -17,7 +17,7 @@ namespace {
 constexpr std::int64_t kMarch2026 = 1773532800000;
 constexpr std::int64_t kMarch2027 = kMarch2026 + 365LL * 86400 * 1000;
 
-class ScoreboardsTest : public ::testing::Test {
+class BackendScoreboardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = std::filesystem::path(::testing::TempDir()) /
@@ -45,7 +45,7 @@ class ScoreboardsTest : public ::testing::Test {
   std::unique_ptr<Scoreboards> boards_;
 };
 
-TEST_F(ScoreboardsTest, HigherValueRanksFirstAndEqualValuesByWhoReachedThemFirst) {
+TEST_F(BackendScoreboardsTest, HigherValueRanksFirstAndEqualValuesByWhoReachedThemFirst) {
   for (const char* name : {"a", "b", "c", "d"}) AddUser(name);
   boards_->Save("W2026", "a", 50, kMarch2026);
   boards_->Save("W2026", "b", 90, kMarch2026);
@@ -61,7 +61,7 @@ TEST_F(ScoreboardsTest, HigherValueRanksFirstAndEqualValuesByWhoReachedThemFirst
   EXPECT_EQ(TopNames("W2026", 0, 2), (std::vector<std::string>{"d", "a"}));
 }
 
-TEST_F(ScoreboardsTest, OneScorePerUserAndBoardKeepsItsIdAcrossSaves) {
+TEST_F(BackendScoreboardsTest, OneScorePerUserAndBoardKeepsItsIdAcrossSaves) {
   AddUser("a");
   RankedScore first = boards_->Save("W2026", "a", 10, kMarch2026).score;
   RankedScore second = boards_->Save("W2026", "a", 20, kMarch2026).score;
@@ -76,7 +76,7 @@ TEST_F(ScoreboardsTest, OneScorePerUserAndBoardKeepsItsIdAcrossSaves) {
   EXPECT_EQ(boards_->RankOf("W2026", 0, "a")->score.value, 30);
 }
 
-TEST_F(ScoreboardsTest, WritesQueuedTogetherAreCommittedInTheirOrder) {
+TEST_F(BackendScoreboardsTest, WritesQueuedTogetherAreCommittedInTheirOrder) {
   for (const char* name : {"a", "b"}) AddUser(name);
   std::mutex mutex;
   std::condition_variable all_done;
@@ -104,7 +104,7 @@ TEST_F(ScoreboardsTest, WritesQueuedTogetherAreCommittedInTheirOrder) {
   EXPECT_EQ(reloaded.RankOf("W2026", 0, "b")->rank, 2);
 }
 
-TEST_F(ScoreboardsTest, MonthlyBoardStartsEmptyInTheSameMonthOfTheNextYear) {
+TEST_F(BackendScoreboardsTest, MonthlyBoardStartsEmptyInTheSameMonthOfTheNextYear) {
   AddUser("a");
   AddUser("b");
   boards_->Save("WMARCH", "a", 500, kMarch2026);
@@ -117,7 +117,7 @@ TEST_F(ScoreboardsTest, MonthlyBoardStartsEmptyInTheSameMonthOfTheNextYear) {
   EXPECT_EQ(TopNames("W2026", 0, 10), (std::vector<std::string>{"b", "a"}));
 }
 
-TEST_F(ScoreboardsTest, LoadRebuildsTheSameOrderFromTheDatabase) {
+TEST_F(BackendScoreboardsTest, LoadRebuildsTheSameOrderFromTheDatabase) {
   for (int i = 0; i < 50; ++i) {
     AddUser("u" + std::to_string(i));
     boards_->Save("W2026", "u" + std::to_string(i), (i * 37) % 11, kMarch2026);
@@ -130,11 +130,15 @@ TEST_F(ScoreboardsTest, LoadRebuildsTheSameOrderFromTheDatabase) {
   for (const RankedScore& s : reloaded.Top("W2026", 0, 100)) after.push_back(s.score.user_name);
   EXPECT_EQ(before, after);
   // New writes after a reload still come after every earlier equal value.
+  std::int64_t tens = 0;
+  for (const RankedScore& s : reloaded.Top("W2026", 0, 100)) {
+    if (s.score.value == 10 && s.score.user_name != "u0") ++tens;
+  }
   reloaded.Save("W2026", "u0", 10, kMarch2026);
-  EXPECT_EQ(reloaded.Top("W2026", 0, 100).back().score.user_name != "u0", true);
+  EXPECT_EQ(reloaded.RankOf("W2026", 0, "u0")->rank, tens + 1);
 }
 
-TEST(BoardPeriodTest, OnlyWPlusAnEnglishMonthNameIsMonthly) {
+TEST(BackendBoardPeriodTest, OnlyWPlusAnEnglishMonthNameIsMonthly) {
   struct Case {
     const char* board;
     bool monthly;

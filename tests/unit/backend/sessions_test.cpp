@@ -11,7 +11,7 @@
 namespace bs::backend {
 namespace {
 
-class SessionsTest : public ::testing::Test {
+class BackendSessionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = std::filesystem::path(::testing::TempDir()) /
@@ -31,7 +31,7 @@ class SessionsTest : public ::testing::Test {
   Clock clock_ = [this] { return now_; };
 };
 
-TEST_F(SessionsTest, SessionIsValidUntilItsExpiryAndUnknownIdsAreRefused) {
+TEST_F(BackendSessionsTest, SessionIsValidUntilItsExpiryAndUnknownIdsAreRefused) {
   Sessions sessions(*storage_, clock_, 60'000);
   Sessions::Issued issued = sessions.Start("captain");
   EXPECT_EQ(issued.session_id.size(), 64u);
@@ -46,7 +46,7 @@ TEST_F(SessionsTest, SessionIsValidUntilItsExpiryAndUnknownIdsAreRefused) {
   EXPECT_NE(sessions.Start("captain").session_id, issued.session_id);
 }
 
-TEST_F(SessionsTest, SessionOutlivesARestartButTheDatabaseHoldsOnlyItsHash) {
+TEST_F(BackendSessionsTest, SessionOutlivesARestartButTheDatabaseHoldsOnlyItsHash) {
   std::string id;
   {
     Sessions before(*storage_, clock_, 60'000);
@@ -57,7 +57,7 @@ TEST_F(SessionsTest, SessionOutlivesARestartButTheDatabaseHoldsOnlyItsHash) {
   EXPECT_FALSE(storage_->FindSession(id).has_value());
 }
 
-TEST(PasswordHasherTest, StoresAnArgon2idHashThatVerifiesOnlyTheSamePassword) {
+TEST(BackendPasswordHasherTest, StoresAnArgon2idHashThatVerifiesOnlyTheSamePassword) {
   PasswordHasher hasher(PasswordHasher::Limits::kMinimum);
   std::string hash = hasher.Hash("correct horse");
   EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);

@@ -16,7 +16,7 @@ SettingsResult Parse(const std::vector<std::string>& args,
   });
 }
 
-TEST(SettingsTest, FlagsWinOverTheEnvironmentWhichFillsTheRest) {
+TEST(BackendSettingsTest, FlagsWinOverTheEnvironmentWhichFillsTheRest) {
   SettingsResult result = Parse({"--listen", "0.0.0.0:0", "--api-key=k", "--session-ttl", "2h"},
                                 {{"BROADSIDE_BACKEND_ALLOW_PLAIN_REMOTE", "1"},
                                  {"BROADSIDE_BACKEND_API_KEY", "ignored"},
@@ -36,7 +36,7 @@ TEST(SettingsTest, FlagsWinOverTheEnvironmentWhichFillsTheRest) {
   EXPECT_TRUE(s.allow_plain_remote);
 }
 
-TEST(SettingsTest, MissingCredentialsAndBadValuesAreRefusedWithAReason) {
+TEST(BackendSettingsTest, MissingCredentialsAndBadValuesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;
     std::string error_part;
@@ -62,7 +62,7 @@ TEST(SettingsTest, MissingCredentialsAndBadValuesAreRefusedWithAReason) {
   }
 }
 
-TEST(SettingsTest, DurationsTakeUnitsOrSeconds) {
+TEST(BackendSettingsTest, DurationsTakeUnitsOrSeconds) {
   EXPECT_EQ(ParseDurationMs("300ms"), 300);
   EXPECT_EQ(ParseDurationMs("10s"), 10'000);
   EXPECT_EQ(ParseDurationMs("5m"), 300'000);

@@ -10,7 +10,7 @@
 namespace bs::backend {
 namespace {
 
-class StorageTest : public ::testing::Test {
+class BackendStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = (std::filesystem::path(::testing::TempDir()) /
@@ -26,7 +26,7 @@ class StorageTest : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(StorageTest, MigrationsRunOnceInOrderAndAnOlderSchemaIsBroughtUpToDate) {
+TEST_F(BackendStorageTest, MigrationsRunOnceInOrderAndAnOlderSchemaIsBroughtUpToDate) {
   {
     // A database made by a server that knew only the first step.
     SqliteDatabase database(path_);
@@ -54,7 +54,7 @@ TEST_F(StorageTest, MigrationsRunOnceInOrderAndAnOlderSchemaIsBroughtUpToDate) {
   EXPECT_EQ(steps, 2);
 }
 
-TEST_F(StorageTest, QueryGivesTheNewestDocumentsOldestFirstAndKeepsTextVerbatim) {
+TEST_F(BackendStorageTest, QueryGivesTheNewestDocumentsOldestFirstAndKeepsTextVerbatim) {
   std::unique_ptr<Storage> storage = Open();
   storage->CreateUser({"captain", "hash", "", 0});
   std::vector<std::int64_t> ids;
