@@ -9,6 +9,13 @@
 #include "engine/graphics/camera.h"
 
 namespace bs {
+namespace {
+
+// Frame times rounded to floats add up a little short: a clip as long as three frames ends on
+// the third.
+constexpr double kEndSlack = 1e-4;
+
+}  // namespace
 
 AudioMixer& AudioMixer::Of(World& world) {
   if (AudioMixer* mixer = world.FindSystem<AudioMixer>()) return *mixer;
@@ -101,7 +108,7 @@ void AudioMixer::OnFrameBegin() {
     if (source == nullptr) continue;
     v.position += dt * std::fabs(source->pitch());
     double length = v.clip->length;
-    bool ended = v.position >= length;
+    bool ended = v.position >= length - kEndSlack;
     if (ended && !v.one_shot && source->loop() && length > 0.0) {
       v.position = std::fmod(v.position, length);
       ended = false;
