@@ -23,8 +23,12 @@ struct Builder {
     uv.push_back(texture);
     return static_cast<std::uint32_t>(vertices.size() - 1);
   }
-  // a, b, c clockwise seen from the front.
+  // a, b, c clockwise seen from the front. Triangles pinched to a line (at a pole or a cone's
+  // tip) are left out.
   void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    if (vertices[a] == vertices[b] || vertices[b] == vertices[c] || vertices[a] == vertices[c]) {
+      return;
+    }
     triangles.insert(triangles.end(), {a, b, c});
   }
   // A quad whose corners run clockwise seen from the front.
