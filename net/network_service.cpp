@@ -339,7 +339,16 @@ std::vector<GameObject*> NetworkService::networkObjects() const {
 
 NetworkView* NetworkService::FindView(std::int32_t view_id) const {
   auto it = views_.find(view_id);
-  return it == views_.end() ? nullptr : it->second.get();
+  if (it != views_.end() && it->second) return it->second.get();
+  if (view_id <= 0 || view_id >= wire::kFirstCreatedViewId) return nullptr;
+  // A scene view that woke before this service was added to the World.
+  for (NetworkView* view : world().FindObjectsOfType<NetworkView>(true)) {
+    if (view->isSceneView() && view->viewID() == view_id && !view->destroyed()) {
+      views_[view_id] = view;
+      return view;
+    }
+  }
+  return nullptr;
 }
 
 bool NetworkService::Controls(const NetworkView& view) const {

@@ -209,9 +209,9 @@ class NetworkService : public WorldSystem {
   std::int32_t room_max_players_ = 0;
   std::map<std::int32_t, std::string> players_;  // names by actor id
 
-  std::map<std::int32_t, Ref<NetworkView>> views_;  // every live view by id
-  std::map<std::int32_t, NetObject> objects_;       // by first view id: creation order
-  std::vector<NetObject> unbound_;                  // created here, waiting for their ids
+  mutable std::map<std::int32_t, Ref<NetworkView>> views_;  // every live view by id
+  std::map<std::int32_t, NetObject> objects_;               // by first view id: creation order
+  std::vector<NetObject> unbound_;                          // created here, waiting for their ids
   std::int32_t next_offline_view_id_ = wire::kFirstCreatedViewId;
 
   std::vector<std::function<void(NetworkCallbacks&)>> posted_;

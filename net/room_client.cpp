@@ -50,6 +50,13 @@ RoomClient::RoomClient(std::unique_ptr<Transport> transport, const ClientClock& 
                        RoomClientSettings settings)
     : transport_(std::move(transport)), clock_(clock), settings_(settings) {}
 
+RoomClient::RoomClient(std::unique_ptr<Transport> transport, std::unique_ptr<ClientClock> clock,
+                       RoomClientSettings settings)
+    : transport_(std::move(transport)),
+      owned_clock_(std::move(clock)),
+      clock_(*owned_clock_),
+      settings_(settings) {}
+
 RoomClient::~RoomClient() {
   if (open_) transport_->Close();
 }

@@ -32,6 +32,9 @@ class RoomClient : public NetworkService {
  public:
   RoomClient(std::unique_ptr<Transport> transport, const ClientClock& clock,
              RoomClientSettings settings = {});
+  // The same with a clock of its own.
+  RoomClient(std::unique_ptr<Transport> transport, std::unique_ptr<ClientClock> clock,
+             RoomClientSettings settings = {});
   ~RoomClient() override;
 
   Transport& transport() { return *transport_; }
@@ -74,6 +77,7 @@ class RoomClient : public NetworkService {
   void ForgetSession();
 
   std::unique_ptr<Transport> transport_;
+  std::unique_ptr<ClientClock> owned_clock_;
   const ClientClock& clock_;
   RoomClientSettings settings_;
   ClockSync sync_;

@@ -155,6 +155,19 @@ TEST_F(OfflineNetworkTest, ASceneViewIdOutsideTheSceneRangeIsRefused) {
   EXPECT_TRUE(world.log().Contains("outside"));
 }
 
+TEST(OfflineNetworkLateTest, ASceneViewMadeBeforeTheServiceStillTakesCalls) {
+  World world;
+  GameObject* scripts = world.CreateObject("Scripts");
+  auto* view = scripts->AddComponent<NetworkView>();
+  view->SetSceneViewId(1);
+  auto* controller = scripts->AddComponent<Controller>();
+  view->RegisterRemote("mapEnd", controller, &Controller::mapEnd);
+  auto& net = world.AddSystem<OfflineNetwork>();
+  EXPECT_EQ(net.FindView(1), view);
+  view->RPC("mapEnd", RpcTarget::kAll, true, 3);
+  EXPECT_EQ(controller->calls, std::vector<std::string>{"mapEnd 3"});
+}
+
 TEST_F(OfflineNetworkTest, NetworkTimeFollowsTheWorldsClock) {
   double before = net->time();
   world.StepSeconds(1.0f);
