@@ -50,6 +50,16 @@ float AudioMixer::Audible(const AudioSource& source) const {
   return source.volume() * Mathf::Lerp(1.0f, fade, blend);
 }
 
+AudioSource* AudioMixer::SourceOf(const Voice& voice) const {
+  return dynamic_cast<AudioSource*>(world().FindComponentById(voice.source_id));
+}
+
+float AudioMixer::Gain(const Voice& voice) const {
+  const AudioSource* source = SourceOf(voice);
+  if (source == nullptr) return 0.0f;
+  return master_volume_ * Audible(*source) * voice.volume_scale;
+}
+
 void AudioMixer::Start(AudioSource& source, const AudioClipHandle& clip, bool one_shot,
                        float volume_scale) {
   Voice voice;
@@ -104,7 +114,7 @@ void AudioMixer::OnFrameBegin() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
-    auto* source = dynamic_cast<AudioSource*>(world().FindComponentById(v.source_id));
+    AudioSource* source = SourceOf(v);
     if (source == nullptr) continue;
     v.position += dt * std::fabs(source->pitch());
     double length = v.clip->length;

@@ -60,6 +60,11 @@ class AudioMixer : public WorldSystem {
   Vec3 ListenerPosition() const;
   // The source's level at the listener without its master volume: 0 when muted.
   float Audible(const AudioSource& source) const;
+  // The source a voice plays from; nullptr once it is gone.
+  AudioSource* SourceOf(const Voice& voice) const;
+  // What the device plays a voice at: master volume, the source's audible level and the
+  // one-shot's scale.
+  float Gain(const Voice& voice) const;
 
   void OnFrameBegin() override;
 

@@ -5,6 +5,8 @@
 
 namespace bs {
 
+class World;
+
 // A light source on its object. A directional light (the sun) shines along the object's
 // forward; point and spot lights shine from its position out to their range.
 class Light : public Component {
@@ -13,6 +15,9 @@ class Light : public Component {
 
   Light() = default;
   explicit Light(Type type) : type_(type) {}
+
+  // The sun: the first enabled directional light on an active object; nullptr for none.
+  static Light* Sun(World& world);
 
   Type type() const { return type_; }
   void SetType(Type type) { type_ = type; }

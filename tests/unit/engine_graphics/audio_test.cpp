@@ -184,8 +184,15 @@ TEST(AudioTest, DistanceToTheMainCameraFadesSpatialSounds) {
     source->SetRolloff(c.rolloff);
     source->SetDistances(1.0f, 50.0f);
     EXPECT_NEAR(source->AudibleVolume(), c.expected, 1e-5f) << c.blend << " at " << c.distance;
+    source->PlayOneShot(AudioClips::Of(world).Register("Bell", 1.0f), 0.5f);
+    AudioMixer& mixer = AudioMixer::Of(world);
+    mixer.SetMasterVolume(0.5f);
+    ASSERT_EQ(mixer.voices().size(), 1u);
+    EXPECT_EQ(mixer.SourceOf(mixer.voices()[0]), source);
+    EXPECT_NEAR(mixer.Gain(mixer.voices()[0]), c.expected * 0.25f, 1e-5f);
     source->SetMute(true);
     EXPECT_FLOAT_EQ(source->AudibleVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(mixer.Gain(mixer.voices()[0]), 0.0f);
   }
 }
 

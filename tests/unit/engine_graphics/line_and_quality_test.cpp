@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/quality_settings.h"
 #include "engine/graphics/render_settings.h"
@@ -91,6 +92,17 @@ TEST(RenderSettingsTest, EachWorldHasItsOwnLook) {
   RenderSettings::Of(world).fog = true;
   EXPECT_EQ(RenderSettings::Of(world).ambient_light, Color::red());
   EXPECT_FALSE(RenderSettings::Of(other).fog);
+}
+
+TEST(RenderSettingsTest, TheSunIsTheFirstLiveDirectionalLight) {
+  World world;
+  EXPECT_EQ(Light::Sun(world), nullptr);
+  world.CreateObject("Lamp")->AddComponent<Light>(Light::Type::kPoint);
+  Light* sun = world.CreateObject("Sun")->AddComponent<Light>();
+  Light* moon = world.CreateObject("Moon")->AddComponent<Light>();
+  EXPECT_EQ(Light::Sun(world), sun);
+  sun->gameObject().SetActive(false);
+  EXPECT_EQ(Light::Sun(world), moon);
 }
 
 }  // namespace
