@@ -96,7 +96,7 @@ class Camera : public Component {
   float orthographic_size_ = 5.0f;
   float depth_ = 0.0f;
   ClearFlags clear_flags_ = ClearFlags::kSkybox;
-  Color background_color_ = Color::FromBytes(49, 77, 121, 5);
+  Color background_color_ = Color::FromBytes(40, 70, 120);
   LayerMask culling_mask_ = kEverythingMask;
   Rect rect_{0.0f, 0.0f, 1.0f, 1.0f};
   float aspect_override_ = 0.0f;

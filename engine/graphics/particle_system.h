@@ -42,7 +42,7 @@ class ParticleSystem : public Component {
   void Stop(bool clear = false);
   // Removes every live particle.
   void Clear();
-  // Playing from Play (or playOnAwake) until Stop, or until a one-shot system's duration has
+  // Playing from Play (or play_on_awake) until Stop, or until a one-shot system's duration has
   // passed and its last particle has died.
   bool isPlaying() const { return playing_; }
   // Within the duration (or looping) while playing: the steady rate is emitting.
@@ -51,7 +51,7 @@ class ParticleSystem : public Component {
   const std::vector<Particle>& particles() const { return particles_; }
   // A particle's position in world space.
   Vec3 WorldPosition(const Particle& particle) const;
-  // Seconds since Play.
+  // Seconds into the current run of the duration (a looping system starts over).
   float time() const { return time_; }
 
   ParticleSettings& settings() { return settings_; }
