@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "backend/password_hasher.h"
+#include "backend/storage/postgres_database.h"
 #include "backend/storage/sqlite_database.h"
 #include "backend/storage/storage.h"
 
@@ -27,12 +28,33 @@ std::string BenchUserName(int index) {
   return name;
 }
 
+// Spread over 0 .. 1000002 and easy to compute in SQL as well (see the PostgreSQL seeding).
 std::int64_t BenchValue(int index) {
-  std::uint64_t x = static_cast<std::uint64_t>(index) + 0x9e3779b97f4a7c15ULL;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  x ^= x >> 31;
-  return static_cast<std::int64_t>(x % 1'000'000);
+  return (std::int64_t{index} * 2654435761) % 1000003;
+}
+
+void SeedBenchPostgres(const std::string& url, int count) {
+  MakeSqlStorage(std::make_unique<PostgresDatabase>(url, 1));
+  std::string hash = PasswordHasher(PasswordHasher::Limits::kMinimum).Hash(kBenchPassword);
+  PostgresDatabase database(url, 1);
+  database.Transaction([&](SqlConnection& c) {
+    c.Execute("TRUNCATE sessions, documents, scores, saves, usage_events, users");
+    c.Run(
+        "INSERT INTO users SELECT 'bench-' || lpad(g::text, 7, '0'), $2, '', 0 "
+        "FROM generate_series(0, $1::int - 1) g",
+        {std::int64_t{count}, hash});
+    c.Run(
+        "INSERT INTO documents (db, collection, owner, body, created_at_ms, updated_at_ms) "
+        "SELECT 'USERDETAILS', 'UserName', 'bench-' || lpad(g::text, 7, '0'), "
+        "'{\"displayName\":\"CAPTAIN' || g || '\",}', 0, 0 FROM generate_series(0, $1::int - 1) g",
+        {std::int64_t{count}});
+    c.Run(
+        "INSERT INTO scores (board, period, user_name, value, reached_seq, created_at_ms, "
+        "updated_at_ms) SELECT $2, 0, 'bench-' || lpad(g::text, 7, '0'), "
+        "(g::bigint * 2654435761) % 1000003, g + 1, 0, 0 FROM generate_series(0, $1::int - 1) g",
+        {std::int64_t{count}, std::string_view(kBenchBoard)});
+  });
+  database.Write([](SqlConnection& c) { c.Execute("VACUUM ANALYZE"); });
 }
 
 void SeedBenchDatabase(const std::string& path, int count) {

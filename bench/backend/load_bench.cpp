@@ -2,7 +2,7 @@
 // broadside-backend, then against Redis sorted sets (ZADD, ZREVRANK, ZREVRANGE) holding the same
 // million scores. Prints requests per second, latencies and the ratios of the two.
 //
-//   backend_load_bench seed --db PATH [--scores N]
+//   backend_load_bench seed --db PATH|postgresql://... [--scores N]
 //   backend_load_bench run --backend-port P --redis-port R --api-key K --api-secret S
 //                          [--scores N] [--connections C] [--seconds S]
 
@@ -121,6 +121,7 @@ int Run(const Options& options) {
   int connections = options.Int("connections", 32);
   int seconds = options.Int("seconds", 10);
   std::string key = options.Get("api-key");
+  std::string backend_name = "backend " + options.Get("backend-storage", "sqlite");
   std::string secret = options.Get("api-secret");
   std::string top_target =
       std::string("/v1/boards/") + kBenchBoard + "/top?n=10&db=USERDETAILS&collection=UserName";
@@ -200,15 +201,15 @@ int Run(const Options& options) {
 
   std::printf("%-20s %11s   %17s   %17s   %17s\n", "server", "requests/s", "save p50/p99 us",
               "rank p50/p99 us", "top10 p50/p99 us");
-  PrintRow("broadside-backend", backend);
+  PrintRow(backend_name.c_str(), backend);
   PrintRow("redis-server", redis);
-  std::printf("\nratio broadside-backend / redis-server:\n");
+  std::printf("\nratio %s / redis-server:\n", backend_name.c_str());
   std::printf("  throughput %.2f\n", backend.PerSecond() / redis.PerSecond());
   std::printf("  save p50 %.2f, rank p50 %.2f, top-10 p50 %.2f (latency: lower is faster)\n",
               Percentile(backend.save_us, 0.5) / Percentile(redis.save_us, 0.5),
               Percentile(backend.rank_us, 0.5) / Percentile(redis.rank_us, 0.5),
               Percentile(backend.top_us, 0.5) / Percentile(redis.top_us, 0.5));
-  std::printf("broadside-backend errors: %d\n", http_errors.load());
+  std::printf("%s errors: %d\n", backend_name.c_str(), http_errors.load());
 
   // One client alone: the time a rank query takes when nothing queues in front of it.
   constexpr int kAlone = 5000;
@@ -227,12 +228,13 @@ int Run(const Options& options) {
   }
   std::printf("\nrank of a random player, one client alone (%d queries):\n", kAlone);
   std::printf(
-      "  broadside-backend p50 %.1f us, p99 %.1f us; redis-server p50 %.1f us, p99 %.1f us;"
+      "  %s p50 %.1f us, p99 %.1f us; redis-server p50 %.1f us, p99 %.1f us;"
       " ratio p50 %.2f\n",
-      Percentile(backend_alone, 0.5), Percentile(backend_alone, 0.99), Percentile(redis_alone, 0.5),
-      Percentile(redis_alone, 0.99), Percentile(backend_alone, 0.5) / Percentile(redis_alone, 0.5));
+      backend_name.c_str(), Percentile(backend_alone, 0.5), Percentile(backend_alone, 0.99),
+      Percentile(redis_alone, 0.5), Percentile(redis_alone, 0.99),
+      Percentile(backend_alone, 0.5) / Percentile(redis_alone, 0.5));
   std::printf(
-      "(backend: JSON over HTTP, each save committed to SQLite, top ten with display-name "
+      "(backend: JSON over HTTP, each save committed to its database, top ten with display-name "
       "documents; redis: in memory, no persistence)\n");
   return http_errors == 0 ? 0 : 1;
 }
@@ -255,7 +257,12 @@ int main(int argc, char** argv) {
   try {
     if (mode == "seed") {
       auto started = Clock::now();
-      SeedBenchDatabase(options.Get("db"), options.Int("scores", 1'000'000));
+      std::string db = options.Get("db");
+      if (db.rfind("postgresql://", 0) == 0) {
+        SeedBenchPostgres(db, options.Int("scores", 1'000'000));
+      } else {
+        SeedBenchDatabase(db, options.Int("scores", 1'000'000));
+      }
       std::printf("seeded %d scores in %.1f s\n", options.Int("scores", 1'000'000),
                   std::chrono::duration<double>(Clock::now() - started).count());
       return 0;
