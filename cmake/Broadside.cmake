@@ -7,6 +7,10 @@ target_compile_options(broadside_options INTERFACE
   # Same results as WebAssembly, which has no fused multiply-add.
   -ffp-contract=off)
 target_include_directories(broadside_options INTERFACE ${PROJECT_SOURCE_DIR})
+# g++ 12 at -O2 and above reports -Wrestrict falsely inside std::string's operator+.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(broadside_options INTERFACE -Wno-restrict)
+endif()
 
 # broadside_library(NAME SOURCES_DIRS dir... [EXCLUDE_DIRS dir...] [LIBS lib...])
 # A static library of every .cpp below the given folders, so adding a file needs no CMake edit.
