@@ -1,0 +1,113 @@
+#include "content/balls/ball_prefabs.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/mesh_shapes.h"
+#include "game/weapons/ball_long_range.h"
+#include "game/weapons/ball_short_range.h"
+
+namespace bs {
+
+namespace {
+
+// Balls fly through rays-off objects and the interface.
+constexpr LayerMask kBallIgnoreLayers = LayerBit(2) | LayerBit(5);
+
+struct LaunchSounds {
+  AudioSource* close = nullptr;
+  AudioSource* far = nullptr;
+  std::vector<AudioClipHandle> close_clips;
+  std::vector<AudioClipHandle> far_clips;
+};
+
+std::vector<AudioClipHandle> Clips(World& world, std::initializer_list<const char*> names,
+                                   float length) {
+  std::vector<AudioClipHandle> clips;
+  for (const char* name : names) clips.push_back(AudioClips::Of(world).Register(name, length));
+  return clips;
+}
+
+// Heard loud nearby, and a duller report from far away.
+LaunchSounds AddLaunchSounds(World& world, GameObject& ball) {
+  LaunchSounds sounds;
+  sounds.close = ball.AddComponent<AudioSource>();
+  sounds.close->SetPlayOnAwake(false);
+  sounds.close->SetSpatialBlend(1.0f);
+  sounds.close->SetDistances(5.0f, 60.0f);
+  sounds.far = ball.AddComponent<AudioSource>();
+  sounds.far->SetPlayOnAwake(false);
+  sounds.far->SetSpatialBlend(1.0f);
+  sounds.far->SetDistances(40.0f, 400.0f);
+  sounds.close_clips = Clips(world, {"CannonShotClose1", "CannonShotClose2"}, 1.2f);
+  sounds.far_clips = Clips(world, {"CannonShotFar1", "CannonShotFar2"}, 2.0f);
+  return sounds;
+}
+
+GameObject* MakeVisibleBall(World& world, GameObject& root, MeshHandle mesh) {
+  GameObject* cnn = world.CreateObject("CnnBll", &root);
+  cnn->AddComponent<MeshFilter>(std::move(mesh));
+  cnn->AddComponent<MeshRenderer>();
+  return cnn;
+}
+
+GameObject* BuildLongRange(World& world, const char* name, MeshHandle mesh) {
+  GameObject* root = world.CreateObject(name);
+  auto* ball = root->AddComponent<BallLongRange>();
+  ball->FlightTime = ball_prefabs::kLongRangeFlightTime;
+  ball->IgnoreLayers = kBallIgnoreLayers;
+  ball->CnnBll = MakeVisibleBall(world, *root, std::move(mesh));
+  LaunchSounds sounds = AddLaunchSounds(world, *root);
+  ball->CloseSound = sounds.close;
+  ball->FarSound = sounds.far;
+  ball->CloseSounds = std::move(sounds.close_clips);
+  ball->FarSounds = std::move(sounds.far_clips);
+  return root;
+}
+
+GameObject* BuildShortRange(World& world) {
+  GameObject* root = world.CreateObject(ball_prefabs::kBallShortRange);
+  auto* ball = root->AddComponent<BallShortRange>();
+  ball->IgnoreLayers = kBallIgnoreLayers;
+  ball->CnnBll =
+      MakeVisibleBall(world, *root, MeshShapes::Sphere(0.15f, 8, 4, Color::FromBytes(40, 40, 40)));
+  ball->ShipsFireTemplate = ball_prefabs::kShipsFire;
+  LaunchSounds sounds = AddLaunchSounds(world, *root);
+  ball->CloseSound = sounds.close;
+  ball->FarSound = sounds.far;
+  ball->CloseSounds = std::move(sounds.close_clips);
+  ball->FarSounds = std::move(sounds.far_clips);
+  return root;
+}
+
+}  // namespace
+
+void RegisterBallPrefabs(World& world) {
+  PrefabRegistry& prefabs = world.prefabs();
+  prefabs.Register(ball_prefabs::kBallLongRange, [](World& w) {
+    return BuildLongRange(w, ball_prefabs::kBallLongRange,
+                          MeshShapes::Sphere(0.25f, 10, 5, Color::FromBytes(30, 30, 30)));
+  });
+  prefabs.Register(ball_prefabs::kHarpoon, [](World& w) {
+    return BuildLongRange(w, ball_prefabs::kHarpoon,
+                          MeshShapes::Cylinder(0.08f, 0.0f, 1.6f, 8, Color::FromBytes(90, 70, 50)));
+  });
+  prefabs.Register(ball_prefabs::kBallShortRange, [](World& w) { return BuildShortRange(w); });
+  // The burning itself is the ship presentation's; here it is the holder's unit of count.
+  prefabs.Register(ball_prefabs::kShipsFire,
+                   [](World& w) { return w.CreateObject(ball_prefabs::kShipsFire); });
+  prefabs.Register(ball_prefabs::kHitIndicator, [](World& w) {
+    GameObject* marker = w.CreateObject(ball_prefabs::kHitIndicator);
+    marker->AddComponent<MeshFilter>(
+        MeshShapes::Cylinder(1.0f, 1.0f, 0.05f, 16, Color::FromBytes(230, 60, 40)));
+    marker->AddComponent<MeshRenderer>();
+    return marker;
+  });
+}
+
+}  // namespace bs
