@@ -42,7 +42,9 @@ void LogLine(const std::string& line) {
 HttpResponse JsonAnswer(int status, const json& body) {
   HttpResponse response;
   response.status = status;
-  response.body = body.dump();
+  // Every text here came through a JSON parser or a name check; replacing instead of throwing
+  // keeps a surprise from ever ending a writer or an I/O thread.
+  response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
   return response;
 }
 

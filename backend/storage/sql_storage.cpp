@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "backend/storage/migrations.h"
@@ -22,9 +23,14 @@ SaveRecord ReadSave(const SqlRow& row) {
           row.String(4), row.Int(5),    row.Int(6)};
 }
 
+// On SQLite each update is its own statement (no round trip to pay); on PostgreSQL a batch's
+// updates are gathered and sent as one statement when the batch ends, the last one per score
+// winning, since each statement would cost a round trip to the server.
 class SqlScoreWriter : public Storage::ScoreWriter {
  public:
-  explicit SqlScoreWriter(SqlConnection& connection) : c_(connection) {}
+  SqlScoreWriter(SqlConnection& connection, SqlDialect dialect)
+      : c_(connection), dialect_(dialect) {}
+
   std::int64_t Insert(const ScoreRecord& score) override {
     return c_
         .QueryInt(
@@ -34,14 +40,50 @@ class SqlScoreWriter : public Storage::ScoreWriter {
              score.reached_seq, score.created_at_ms, score.updated_at_ms})
         .value_or(0);
   }
+
   void Update(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
               std::int64_t now_ms) override {
-    c_.Run("UPDATE scores SET value = $2, reached_seq = $3, updated_at_ms = $4 WHERE id = $1",
-           {id, value, reached_seq, now_ms});
+    if (dialect_ == SqlDialect::kSqlite) {
+      c_.Run("UPDATE scores SET value = $2, reached_seq = $3, updated_at_ms = $4 WHERE id = $1",
+             {id, value, reached_seq, now_ms});
+      return;
+    }
+    pending_[id] = {value, reached_seq, now_ms};
+  }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    std::string ids = "{", values = "{", seqs = "{", times = "{";
+    for (const auto& [id, update] : pending_) {
+      if (ids.size() > 1) {
+        ids += ',';
+        values += ',';
+        seqs += ',';
+        times += ',';
+      }
+      ids += std::to_string(id);
+      values += std::to_string(update.value);
+      seqs += std::to_string(update.reached_seq);
+      times += std::to_string(update.now_ms);
+    }
+    for (std::string* array : {&ids, &values, &seqs, &times}) *array += '}';
+    c_.Run(
+        "UPDATE scores AS s SET value = v.value, reached_seq = v.seq, updated_at_ms = v.at "
+        "FROM unnest($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[]) "
+        "AS v(id, value, seq, at) WHERE s.id = v.id",
+        {ids, values, seqs, times});
+    pending_.clear();
   }
 
  private:
+  struct PendingUpdate {
+    std::int64_t value;
+    std::int64_t reached_seq;
+    std::int64_t now_ms;
+  };
   SqlConnection& c_;
+  SqlDialect dialect_;
+  std::map<std::int64_t, PendingUpdate> pending_;
 };
 
 class SqlStorage : public Storage {
@@ -160,8 +202,9 @@ class SqlStorage : public Storage {
 
   void WriteScores(const std::function<void(ScoreWriter&)>& work) override {
     database_->Transaction([&](SqlConnection& c) {
-      SqlScoreWriter writer(c);
+      SqlScoreWriter writer(c, database_->Dialect());
       work(writer);
+      writer.Flush();
     });
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -76,34 +77,6 @@ TEST_F(BackendScoreboardsTest, OneScorePerUserAndBoardKeepsItsIdAcrossSaves) {
   EXPECT_EQ(boards_->RankOf("W2026", 0, "a")->score.value, 30);
 }
 
-TEST_F(BackendScoreboardsTest, WritesQueuedTogetherAreCommittedInTheirOrder) {
-  for (const char* name : {"a", "b"}) AddUser(name);
-  std::mutex mutex;
-  std::condition_variable all_done;
-  std::vector<Scoreboards::WriteResult> results;
-  auto done = [&](const Scoreboards::WriteResult& r) {
-    std::lock_guard lock(mutex);
-    results.push_back(r);
-    all_done.notify_one();
-  };
-  // The first write of a user makes the score; the later ones in the same batch change it.
-  for (int i = 1; i <= 50; ++i) {
-    boards_->SaveAsync("W2026", "a", i, kMarch2026, done);
-    boards_->SaveAsync("W2026", "b", 100 - i, kMarch2026, done);
-  }
-  std::unique_lock lock(mutex);
-  all_done.wait(lock, [&] { return results.size() == 100; });
-  for (const auto& r : results) EXPECT_EQ(r.status, ScoreWrite::kDone);
-  EXPECT_EQ(boards_->ScoreCount(), 2);
-  EXPECT_EQ(boards_->RankOf("W2026", 0, "a")->score.value, 50);
-  EXPECT_EQ(boards_->RankOf("W2026", 0, "b")->score.value, 50);
-  // Both reached 50 on their last write, b just after a.
-  EXPECT_EQ(TopNames("W2026", 0, 2), (std::vector<std::string>{"a", "b"}));
-  Scoreboards reloaded(*storage_);
-  reloaded.Load();
-  EXPECT_EQ(reloaded.RankOf("W2026", 0, "b")->rank, 2);
-}
-
 TEST_F(BackendScoreboardsTest, MonthlyBoardStartsEmptyInTheSameMonthOfTheNextYear) {
   AddUser("a");
   AddUser("b");
@@ -154,6 +127,73 @@ TEST(BackendBoardPeriodTest, OnlyWPlusAnEnglishMonthNameIsMonthly) {
   EXPECT_EQ(CurrentPeriod("WDECEMBER", 1798761599999), 2026);
   EXPECT_EQ(CurrentPeriod("WJANUARY", 1798761600000), 2027);
 }
+
+// The same batch of writes on both databases; PostgreSQL only when BROADSIDE_TEST_PG_URL is set.
+class BackendScoreboardsOnStorageTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    std::string suffix = std::to_string(std::random_device{}());
+    board_ = "WB" + suffix;
+    user_a_ = "a-" + suffix;
+    user_b_ = "b-" + suffix;
+    if (GetParam() == "postgresql") {
+      const char* url = std::getenv("BROADSIDE_TEST_PG_URL");
+      if (url == nullptr || *url == '\0') GTEST_SKIP() << "BROADSIDE_TEST_PG_URL is not set";
+      storage_ = OpenStorage(url, 2);
+    } else {
+      path_ = std::filesystem::path(::testing::TempDir()) / ("batch-" + suffix + ".db");
+      storage_ = OpenStorage("sqlite:" + path_.string(), 1);
+    }
+    for (const std::string& user : {user_a_, user_b_}) storage_->CreateUser({user, "hash", "", 0});
+  }
+  void TearDown() override {
+    storage_.reset();
+    if (path_.empty()) return;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::filesystem::remove(path_.string() + suffix);
+    }
+  }
+  std::filesystem::path path_;
+  std::unique_ptr<Storage> storage_;
+  std::string board_, user_a_, user_b_;
+};
+
+TEST_P(BackendScoreboardsOnStorageTest, WritesQueuedTogetherAreCommittedInTheirOrder) {
+  Scoreboards boards(*storage_);
+  boards.Load();
+  std::mutex mutex;
+  std::condition_variable all_done;
+  std::vector<Scoreboards::WriteResult> results;
+  auto done = [&](const Scoreboards::WriteResult& r) {
+    std::lock_guard lock(mutex);
+    results.push_back(r);
+    all_done.notify_one();
+  };
+  // The first write of a user makes the score; the later ones, often in the same batch, change
+  // it.
+  for (int i = 1; i <= 50; ++i) {
+    boards.SaveAsync(board_, user_a_, i, kMarch2026, done);
+    boards.SaveAsync(board_, user_b_, 100 - i, kMarch2026, done);
+  }
+  {
+    std::unique_lock lock(mutex);
+    all_done.wait(lock, [&] { return results.size() == 100; });
+  }
+  for (const auto& r : results) EXPECT_EQ(r.status, ScoreWrite::kDone);
+  EXPECT_EQ(boards.RankOf(board_, 0, user_a_)->score.value, 50);
+  EXPECT_EQ(boards.RankOf(board_, 0, user_b_)->score.value, 50);
+  // Both reached 50 on their last write, b just after a.
+  EXPECT_EQ(boards.RankOf(board_, 0, user_a_)->rank, 1);
+  boards.Shutdown();
+  Scoreboards reloaded(*storage_);
+  reloaded.Load();
+  EXPECT_EQ(reloaded.RankOf(board_, 0, user_a_)->score.value, 50);
+  EXPECT_EQ(reloaded.RankOf(board_, 0, user_b_)->rank, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, BackendScoreboardsOnStorageTest,
+                         ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace bs::backend
