@@ -70,7 +70,12 @@ struct MemoryRoomService::Hub : rooms::Sink {
     a.connection = link.connection;
     a.kind = kind;
     a.frame = std::move(frame);
-    arrivals.push_back(std::move(a));
+    Queue(std::move(a));
+  }
+
+  void Queue(Arrival a) {
+    auto key = std::make_pair(a.at, a.seq);
+    arrivals.emplace(key, std::move(a));
   }
 
   void ToClient(MemoryTransport::Link& link, TransportEvent event) {
@@ -121,14 +126,9 @@ struct MemoryRoomService::Hub : rooms::Sink {
 
   void Advance(double seconds) {
     double target = clock.Now() + std::max(seconds, 0.0);
-    for (;;) {
-      auto next = std::min_element(arrivals.begin(), arrivals.end(),
-                                   [](const Arrival& x, const Arrival& y) {
-                                     return x.at != y.at ? x.at < y.at : x.seq < y.seq;
-                                   });
-      if (next == arrivals.end() || next->at > target) break;
-      Arrival a = std::move(*next);
-      arrivals.erase(next);
+    while (!arrivals.empty() && arrivals.begin()->first.first <= target) {
+      Arrival a = std::move(arrivals.begin()->second);
+      arrivals.erase(arrivals.begin());
       clock.Set(std::max(clock.Now(), a.at));
       Deliver(a);
     }
@@ -140,7 +140,7 @@ struct MemoryRoomService::Hub : rooms::Sink {
   std::mt19937_64 random;
   rooms::RoomCore core;
   std::map<rooms::ConnectionId, MemoryTransport::Link*> links;
-  std::vector<Arrival> arrivals;
+  std::map<std::pair<double, std::uint64_t>, Arrival> arrivals;  // by time, then sending order
   std::deque<OffsetClock> client_clocks;
   rooms::ConnectionId next_connection = 1;
   std::uint64_t next_seq = 0;
@@ -230,7 +230,7 @@ void MemoryTransport::Cut() {
     a.seq = hub_->next_seq++;
     a.connection = connection;
     a.kind = MemoryRoomService::Hub::Kind::kDisconnect;
-    hub_->arrivals.push_back(std::move(a));
+    hub_->Queue(std::move(a));
   }
   TransportEvent closed;
   closed.kind = TransportEvent::Kind::kClosed;
