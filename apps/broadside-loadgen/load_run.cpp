@@ -63,6 +63,7 @@ class Client : public std::enable_shared_from_this<Client> {
   virtual void Start() = 0;
   virtual void Enqueue(std::vector<std::uint8_t> frame) = 0;
   virtual void Close() = 0;
+  virtual bool closed() const = 0;
 
   std::int32_t actor = 0;
   std::int32_t ship_view = 0;
@@ -115,6 +116,7 @@ class Worker {
            double next_chat);
   void Send(Client& c, RoomState& room, const wire::RemoteCall& call);
   void WaitForStart();
+  void Finish();
 
   const LoadOptions& options_;
   Shared& shared_;
@@ -124,6 +126,8 @@ class Worker {
   WorkerStats stats_;
   std::unique_ptr<Traffic> traffic_;
   std::unique_ptr<asio::steady_timer> start_timer_;
+  std::unique_ptr<asio::steady_timer> finish_timer_;
+  double closing_since_ = 0;
 };
 
 template <typename Stream>
@@ -159,6 +163,8 @@ class ClientOn : public Client {
     queue_.push_back(std::move(frame));
     if (!writing_) Write();
   }
+
+  bool closed() const override { return lost_; }
 
   void Close() override {
     if (lost_ || closing_) return;
@@ -348,18 +354,35 @@ void Worker::WaitForStart() {
         });
       }
     }
-    // After the run and its drain, every captain leaves.
-    auto end = std::make_shared<asio::steady_timer>(ioc_);
-    end->expires_after(std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::duration<double>(shared_.stop + options_.drain_s - Now())));
-    end->async_wait([this, end](beast::error_code) {
+    Finish();
+  });
+}
+
+void Worker::Finish() {
+  // After the run, and once every call in flight has arrived (or the drain time is up), every
+  // captain leaves; the thread ends when they are gone.
+  finish_timer_->expires_after(std::chrono::milliseconds(50));
+  finish_timer_->async_wait([this](beast::error_code) {
+    double now = Now();
+    bool all_arrived = stats_.delivered >= stats_.expected;
+    if (now < shared_.stop || (!all_arrived && now < shared_.stop + options_.drain_s)) {
+      return Finish();
+    }
+    if (closing_since_ == 0) {
+      closing_since_ = now;
       for (auto& room : rooms_) {
         for (auto& c : room->members) c->Close();
       }
-      auto hard = std::make_shared<asio::steady_timer>(ioc_);
-      hard->expires_after(std::chrono::seconds(2));
-      hard->async_wait([this, hard](beast::error_code) { ioc_.stop(); });
-    });
+    }
+    bool all_gone = true;
+    for (auto& room : rooms_) {
+      for (auto& c : room->members) all_gone = all_gone && c->closed();
+    }
+    if (all_gone || now > closing_since_ + 2) {
+      ioc_.stop();
+    } else {
+      Finish();
+    }
   });
 }
 
@@ -367,6 +390,7 @@ void Worker::Run() {
   traffic_ = std::make_unique<Traffic>(options_.seed * 7919 + rooms_.size(), options_.rate_scale);
   for (auto& room : rooms_) Spawn(*room, 0);
   start_timer_ = std::make_unique<asio::steady_timer>(ioc_);
+  finish_timer_ = std::make_unique<asio::steady_timer>(ioc_);
   WaitForStart();
   ioc_.run();
 }

@@ -257,6 +257,21 @@ TEST(RoomsServerLimits, SlowReaderIsDroppedWithoutStallingTheRoom) {
   EXPECT_TRUE(dropped);
 }
 
+TEST_F(RoomsProcessTest, LoadGeneratorFillsRoomsAndEveryCallArrives) {
+  ServerProcess loadgen(BROADSIDE_LOADGEN_BINARY,
+                        {"--url", "ws://127.0.0.1:" + std::to_string(server_->port()), "--rooms",
+                         "2", "--players-per-room", "3", "--seconds", "2", "--rate-scale", "4"},
+                        false);
+  ASSERT_EQ(loadgen.Wait(60), 0) << loadgen.output();
+  const std::string& line = loadgen.output();
+  EXPECT_NE(line.find("rooms=2 clients=6 "), std::string::npos) << line;
+  EXPECT_NE(line.find(" lost=0 "), std::string::npos) << line;
+  EXPECT_EQ(line.find(" delivered=0 "), std::string::npos) << line;
+  for (const char* field : {" sent=", " p50_ms=", " p99_ms=", " msgs_per_s="}) {
+    EXPECT_NE(line.find(field), std::string::npos) << field;
+  }
+}
+
 TEST_F(RoomsProcessTest, HealthAndMetricsAnswerOnTheSamePort) {
   HttpAnswer health = HttpGet(server_->port(), "/healthz");
   EXPECT_EQ(health.status, 200);

@@ -11,7 +11,11 @@ class ServerProcess {
  public:
   // Starts the server with these arguments and waits for its listening line. On failure
   // running() is false and output() holds what it printed.
-  explicit ServerProcess(const std::vector<std::string>& args);
+  explicit ServerProcess(const std::vector<std::string>& args)
+      : ServerProcess(BROADSIDE_ROOMS_BINARY, args, true) {}
+  // Any program; with wait_for_port false it returns at once (use Wait for its end).
+  ServerProcess(const std::string& binary, const std::vector<std::string>& args,
+                bool wait_for_port);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
