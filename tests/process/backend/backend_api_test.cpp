@@ -236,12 +236,12 @@ TEST_P(BackendTest, BadRequestsGetJsonErrorsAndTheServerKeepsServing) {
 }
 
 TEST_P(BackendTest, ExpiredSessionIsRefusedUntilTheUserAuthenticatesAgain) {
-  StartServer({"--session-ttl", "300ms"});
+  StartServer({"--session-ttl", "1s"});
   std::string user = UniqueName("e-");
   std::string session = CreateUser(user);
   std::string board = UniqueName("W");
   // Real time has to pass for a session in another process to run out.
-  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   HttpAnswer expired = SaveScore(session, board, user, 5);
   EXPECT_EQ(expired.status, 401);
   EXPECT_EQ(expired.ErrorCode(), "session_expired");

@@ -40,12 +40,17 @@ TEST_P(BackendCrashTest, KilledDuringWriteBurstKeepsEveryAcknowledgedWrite) {
     sessions.push_back(CreateUser(users.back()));
   }
   std::atomic<int> acknowledged{0};
+  std::atomic<int> running{kWriters};
   std::vector<long long> last_acked(kWriters, 0);
   std::vector<long long> last_sent(kWriters, 0);
   std::vector<std::set<std::string>> acked_documents(kWriters);
   std::vector<std::thread> writers;
   for (int i = 0; i < kWriters; ++i) {
     writers.emplace_back([&, i] {
+      struct Leaving {
+        std::atomic<int>& running;
+        ~Leaving() { --running; }
+      } leaving{running};
       HttpTestClient client(server_->Port());
       for (long long value = 1;; ++value) {
         try {
@@ -67,9 +72,11 @@ TEST_P(BackendCrashTest, KilledDuringWriteBurstKeepsEveryAcknowledgedWrite) {
       }
     });
   }
-  while (acknowledged < 400) std::this_thread::yield();
+  while (acknowledged < 400 && running == kWriters) std::this_thread::yield();
+  bool all_writing = running == kWriters;
   server_->Stop(SIGKILL);
   for (std::thread& writer : writers) writer.join();
+  ASSERT_TRUE(all_writing) << "a writer stopped before the server was killed";
 
   if (GetParam() == "sqlite") {
     EXPECT_EQ(IntegrityCheck(db_.substr(7)), "ok");
