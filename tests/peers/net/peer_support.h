@@ -56,8 +56,9 @@ class Recorder : public Component, public NetworkCallbacks {
   std::vector<double> mark_stamps;
 };
 
-// On every ship: "sincMyName"(string) and "seq"(int).
-class Hull : public Component {
+// On every ship: "sincMyName"(string) and "seq"(int); counts master changes as an AI captain
+// that restarts itself would.
+class Hull : public Component, public NetworkCallbacks {
  public:
   void Awake() override {
     auto* view = GetComponent<NetworkView>();
@@ -66,9 +67,11 @@ class Hull : public Component {
   }
   void sincMyName(const std::string& name) { captain = name; }
   void seq(int n) { sequence.push_back(n); }
+  void OnMasterClientChanged(const NetPlayer&) override { ++master_changes; }
 
   std::string captain;
   std::vector<int> sequence;
+  int master_changes = 0;
 };
 
 inline void SetUpScene(World& world) {

@@ -94,6 +94,41 @@ TEST(RoomsPeerTest, TheMasterHandsItsRoleAwayOnRequest) {
   EXPECT_EQ(Masters(t, {0, 1, 2}), 1);
 }
 
+TEST(RoomsPeerTest, TwoPlayersTakingTheRoleAtOnceLeaveExactlyOneMasterThatAllAgreeOn) {
+  PeerTest t;
+  for (int i = 0; i < 3; ++i) t.Add();
+  for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(t.Enter(i));
+  EXPECT_TRUE(t.net(1).SetMasterClient(t.net(1).player()));
+  EXPECT_TRUE(t.net(2).SetMasterClient(t.net(2).player()));
+  t.peers.StepSeconds(0.5);
+  EXPECT_EQ(Masters(t, {0, 1, 2}), 1);
+  std::int32_t master = t.net(0).masterClient()->actor_id;
+  EXPECT_EQ(t.net(1).masterClient()->actor_id, master);
+  EXPECT_EQ(t.net(2).masterClient()->actor_id, master);
+}
+
+TEST(RoomsPeerTest, AMasterChangeReachesEveryInterestedComponentOnEveryPeer) {
+  PeerTest t;
+  t.Add();
+  t.Add();
+  ASSERT_TRUE(t.Enter(0));
+  ASSERT_TRUE(t.Enter(1));
+  t.net(0).InstantiateRoomObject("AI_nina", Vec3{}, Quat::Identity(), 0);
+  t.net(0).InstantiateRoomObject("nina", Vec3{}, Quat::Identity(), 0);
+  t.peers.StepSeconds(0.3);
+  ASSERT_TRUE(t.net(0).SetMasterClient(t.net(1).player()));
+  t.peers.StepSeconds(0.3);
+  for (std::size_t i : {0, 1}) {
+    for (const char* ship : {"AI_nina", "nina"}) {
+      EXPECT_EQ(t.peers.world(i).Find(ship)->GetComponent<Hull>()->master_changes, 1)
+          << ship << " on peer " << i;
+    }
+    EXPECT_EQ(t.Count(i, "master " + std::to_string(t.net(1).player().actor_id)), 1u);
+  }
+  EXPECT_TRUE(t.peers.world(1).Find("nina")->GetComponent<NetworkView>()->isMine());
+  EXPECT_FALSE(t.peers.world(0).Find("nina")->GetComponent<NetworkView>()->isMine());
+}
+
 TEST(RoomsPeerTest, NoNewPlayerJoinsAClosedRoom) {
   PeerTest t;
   t.Add();
