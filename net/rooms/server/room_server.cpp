@@ -355,7 +355,10 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     if (ended_) return;
     ended_ = true;
     close_timer_.cancel();
-    if (registered_) server_.Ended(id_);
+    // Posted, since this may run inside the core's own call to close the connection.
+    if (registered_) {
+      server_.Post([self = this->shared_from_this()] { self->server_.Ended(self->id_); });
+    }
   }
 
   SessionHost& server_;
