@@ -10,12 +10,22 @@ namespace {
 constexpr double kFramesPerSecond = 60.0;
 // A day of simulated time: more is surely a typing error.
 constexpr double kMaxSeconds = 86400.0;
+constexpr int kMinWindowSide = 16;
+constexpr int kMaxWindowSide = 16384;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
+         width >= kMinWindowSide && height >= kMinWindowSide && width <= kMaxWindowSide &&
+         height <= kMaxWindowSide;
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
@@ -32,11 +42,17 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 const char* CommandLineUsage() {
   return "usage: broadside [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]\n"
-         "  --headless    run without a window (the only mode of this build)\n"
-         "  --scene NAME  scene to load first (default Sandbox)\n"
-         "  --seconds S   simulated seconds to run at 60 frames a second (default 10)\n"
-         "  --frames N    frames to run instead\n"
-         "  --seed N      seed of the World's random numbers\n";
+         "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--prefs DIR]\n"
+         "  --headless        run without a window on simulated time\n"
+         "  --scene NAME      scene to load first (default Sandbox)\n"
+         "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
+         "                    (default 10), real time in the window (default: until closed)\n"
+         "  --frames N        frames to run instead\n"
+         "  --seed N          seed of the World's random numbers\n"
+         "  --window WxH      size of the window (default 1280x720)\n"
+         "  --fullscreen      fill the screen\n"
+         "  --screenshot FILE save the last frame drawn as a PNG\n"
+         "  --prefs DIR       folder of the preference file\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -64,6 +80,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--seconds needs a number of seconds from 0 to 86400"};
       }
       options.frames = static_cast<std::int64_t>(std::nearbyint(seconds * kFramesPerSecond));
+      options.seconds = seconds;
       have_seconds = true;
     } else if (arg == "--frames") {
       std::int64_t frames = 0;
@@ -72,6 +89,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--frames needs a whole number of frames from 0 to 5184000"};
       }
       options.frames = frames;
+      options.frames_given = true;
       have_frames = true;
     } else if (arg == "--seed") {
       std::uint64_t seed = 0;
@@ -79,11 +97,26 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--seed needs a whole non-negative number"};
       }
       options.seed = seed;
+    } else if (arg == "--window") {
+      if (!value(text) || !ParseWindowSize(text, options.window_width, options.window_height)) {
+        return {std::nullopt, "--window needs a size WxH from 16x16 to 16384x16384"};
+      }
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--screenshot") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--screenshot needs a file name"};
+      options.screenshot = text;
+    } else if (arg == "--prefs") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--prefs needs a folder"};
+      options.prefs = text;
     } else {
       return {std::nullopt, "unknown option " + arg};
     }
   }
   if (have_seconds && have_frames) return {std::nullopt, "give --seconds or --frames, not both"};
+  if (options.headless && !options.screenshot.empty()) {
+    return {std::nullopt, "--screenshot needs the window: leave out --headless"};
+  }
   return {options, ""};
 }
 

@@ -15,6 +15,18 @@ struct CommandLine {
   // Frames of 1/60 s to run; from --frames, or --seconds times 60.
   std::int64_t frames = 600;
   std::uint64_t seed = 0x853c49e6748fea9bULL;
+  // Windowed runs go on until the window is closed unless --frames or --seconds limits them
+  // (seconds of real time there).
+  bool frames_given = false;
+  std::optional<double> seconds;
+  // The last frame is saved here as a PNG (windowed runs).
+  std::string screenshot;
+  int window_width = 1280;
+  int window_height = 720;
+  bool fullscreen = false;
+  // The folder of the preference file; empty: the default folder for windowed runs and a
+  // store in memory for headless ones.
+  std::string prefs;
 };
 
 // The options, or an error text for the first one that is wrong.

@@ -1,13 +1,20 @@
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/broadside/command_line.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preferences.h"
+#include "platform/prefs/file_preference_backend.h"
 #include "scenes/scene_catalog.h"
+#ifdef BROADSIDE_WINDOW
+#include "apps/broadside/windowed_run.h"
+#endif
 
-// The game client. This build has no window yet: it steps the World on simulated time at 60
-// frames a second and prints the World's log.
+// The game client: in a window with sound when a display is there, else headless on simulated
+// time at 60 frames a second; either way the World's log is printed.
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   bs::ParsedCommandLine parsed = bs::ParseCommandLine(args);
@@ -15,17 +22,28 @@ int main(int argc, char** argv) {
     std::cerr << "broadside: " << parsed.error << "\n" << bs::CommandLineUsage();
     return 2;
   }
-  const bs::CommandLine& options = *parsed.options;
+  bs::CommandLine options = *parsed.options;
   if (options.help) {
     std::cout << bs::CommandLineUsage();
     return 0;
   }
+#ifndef BROADSIDE_WINDOW
   if (!options.headless) {
     std::cout << "broadside: this build has no window support; running headless\n";
+    options.headless = true;
   }
+#endif
 
   bs::World world(options.seed);
   world.log().SetEcho(&std::cout);
+  // Headless runs keep their preferences in memory unless a folder is given.
+  if (!options.prefs.empty() || !options.headless) {
+    std::filesystem::path folder = options.prefs.empty()
+                                       ? bs::FilePreferenceBackend::DefaultFolder()
+                                       : std::filesystem::path(options.prefs);
+    world.AddSystem<bs::Preferences>(std::make_unique<bs::FilePreferenceBackend>(folder),
+                                     world.log());
+  }
   bs::RegisterGame(world);
   if (!world.scenes().LoadScene(options.scene)) {
     std::cerr << "broadside: scenes are:";
@@ -33,6 +51,26 @@ int main(int argc, char** argv) {
     std::cerr << "\n";
     return 2;
   }
+#ifdef BROADSIDE_WINDOW
+  if (!options.headless) {
+    std::string error;
+    bs::WindowedRunResult result = bs::RunWindowed(world, options, error);
+    if (result == bs::WindowedRunResult::kFailed) {
+      std::cerr << "broadside: " << error << "\n";
+      world.ApplicationQuit();
+      return 1;
+    }
+    if (result == bs::WindowedRunResult::kDone) {
+      world.ApplicationQuit();
+      return 0;
+    }
+    if (!options.screenshot.empty()) {
+      std::cerr << "broadside: " << error << "; no screenshot without a window\n";
+      return 1;
+    }
+    std::cout << "broadside: " << error << "; running headless\n";
+  }
+#endif
   for (std::int64_t frame = 0; frame < options.frames && !world.quitRequested(); ++frame) {
     world.Step(bs::World::kDefaultFrameTime);
   }

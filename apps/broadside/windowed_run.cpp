@@ -1,0 +1,45 @@
+#include "apps/broadside/windowed_run.h"
+
+#include <iostream>
+
+#include "engine/core/world.h"
+#include "platform/window/audio_device.h"
+#include "platform/window/game_window.h"
+#include "platform/window/main_loop.h"
+#include "render/frame_renderer.h"
+#include "render/screenshot.h"
+
+namespace bs {
+
+WindowedRunResult RunWindowed(World& world, const CommandLine& options, std::string& error) {
+  WindowOptions window_options;
+  window_options.width = options.window_width;
+  window_options.height = options.window_height;
+  window_options.fullscreen = options.fullscreen;
+  std::unique_ptr<GameWindow> window = GameWindow::Open(window_options, error);
+  if (!window) return WindowedRunResult::kNoWindow;
+  std::unique_ptr<FrameRenderer> renderer = FrameRenderer::Create(FrameRendererOptions{}, error);
+  if (!renderer) return WindowedRunResult::kFailed;
+
+  std::string audio_error;
+  std::unique_ptr<AudioDevice> audio = AudioDevice::Open(audio_error);
+  if (!audio) world.log().Warn("playing without sound: " + audio_error);
+
+  LoopLimits limits;
+  if (options.frames_given) limits.frames = options.frames;
+  if (options.seconds) limits.seconds = *options.seconds;
+  Screenshot last;
+  bool want_shot = !options.screenshot.empty();
+  RunMainLoop(world, *window, audio.get(), limits,
+              [&](World& w, int width, int height, bool is_last) {
+                renderer->Render(w, width, height);
+                if (is_last && want_shot) last = ReadFramebuffer(width, height);
+              });
+  if (want_shot) {
+    if (!WritePng(last, options.screenshot, error)) return WindowedRunResult::kFailed;
+    std::cout << "broadside: saved the last frame to " << options.screenshot << "\n";
+  }
+  return WindowedRunResult::kDone;
+}
+
+}  // namespace bs

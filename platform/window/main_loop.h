@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace bs {
+
+class AudioDevice;
+class GameWindow;
+class World;
+
+// When a windowed run ends by itself (besides the window being closed or the game quitting).
+struct LoopLimits {
+  // Frames to run; negative for no limit.
+  std::int64_t frames = -1;
+  // Real seconds to run; negative for no limit.
+  double seconds = -1.0;
+};
+
+// Draws a frame into the window's framebuffer of the given size; last is true for the final
+// frame of the run (before it is shown), so a caller can read it back.
+using DrawFrame = std::function<void(World& world, int width, int height, bool last)>;
+
+// The native main loop: events into the World's Input, one World step with the real time the
+// previous frame took, the frame drawn and shown, the sound device brought up to date. A
+// minimised window pauses the World. Returns the number of frames run.
+std::int64_t RunMainLoop(World& world, GameWindow& window, AudioDevice* audio,
+                         const LoopLimits& limits, const DrawFrame& draw);
+
+}  // namespace bs

@@ -1,0 +1,57 @@
+#include "render/frame_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
+#include "render/font_atlas.h"
+#include "render/render_view.h"
+#include "render/text_layout.h"
+
+namespace bs {
+
+std::unique_ptr<FrameRenderer> FrameRenderer::Create(const FrameRendererOptions& options,
+                                                     std::string& error) {
+  std::unique_ptr<FrameRenderer> renderer(new FrameRenderer());
+  renderer->font_ = FontAtlas::Load(options.regular_font, options.bold_font, error);
+  if (!renderer->font_) return nullptr;
+  if (!renderer->scene_.Init(error)) return nullptr;
+  renderer->ui_ = std::make_unique<UiRenderer>(renderer->font_);
+  if (!renderer->ui_->Init(error)) return nullptr;
+  return renderer;
+}
+
+void FrameRenderer::Render(World& world, int width, int height) {
+  if (width < 1 || height < 1) return;
+  // The measure holds the font itself, so it stays valid when the renderer goes first.
+  std::shared_ptr<const FontAtlas> font = font_;
+  world.Context<TextMetrics>().SetMeasurer([font](const Text& text, float wrap_width) {
+    return LayoutText(*font, text, wrap_width).size;
+  });
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SceneLook look = SceneLook::Of(world);
+  std::vector<Camera*> cameras = Camera::AllCameras(world);
+  if (cameras.empty()) {
+    RenderView view = RenderView::Overview(width, height);
+    scene_.Draw(world, view, look);
+    ui_->DrawWorldCanvases(world, view.view_projection);
+  }
+  const Camera* main = Camera::Main(world);
+  for (const Camera* camera : cameras) {
+    RenderView view = RenderView::Of(*camera, width, height);
+    scene_.Draw(world, view, look);
+    if (camera == main) {
+      glViewport(view.x, view.y, view.width, view.height);
+      ui_->DrawWorldCanvases(world, view.view_projection);
+    }
+  }
+  ui_->DrawScreenCanvases(world, width, height);
+}
+
+}  // namespace bs

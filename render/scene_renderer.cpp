@@ -1,0 +1,429 @@
+#include "render/scene_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/mesh_shapes.h"
+#include "engine/graphics/particle_simulation.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/quality_settings.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/physics/plane_collider.h"
+#include "render/shaders.h"
+
+namespace bs {
+namespace {
+
+// A scene without a sun of its own is lit from high in the south-east.
+constexpr Vec3 kDefaultSunAngles{50.0f, -30.0f, 0.0f};
+constexpr float kDefaultWaveHeight = 0.12f;
+constexpr float kDefaultWaveLength = 9.0f;
+constexpr const char* kSeaShader = "Sea";
+constexpr const char* kUnlitShader = "Unlit";
+constexpr float kNoClip[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+void SetMatrix(ShaderProgram& p, const char* name, const Matrix4& m) {
+  glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m.data());
+}
+void SetVec3(ShaderProgram& p, const char* name, Vec3 v) {
+  glUniform3f(p.Uniform(name), v.x, v.y, v.z);
+}
+void SetRgb(ShaderProgram& p, const char* name, Color c) {
+  glUniform3f(p.Uniform(name), c.r, c.g, c.b);
+}
+void SetRgba(ShaderProgram& p, const char* name, Color c) {
+  glUniform4f(p.Uniform(name), c.r, c.g, c.b, c.a);
+}
+Color Scaled(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Times(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool Visible(const GameObject& object, LayerMask mask) {
+  int layer = object.layer();
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
+
+// The look of a particle by its kind: smoke greys, fire and explosions glow, water is white.
+struct KindLook {
+  Color tint;
+  bool additive;
+};
+KindLook LookOfKind(const std::string& kind) {
+  std::string k;
+  for (char c : kind) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto has = [&](const char* word) { return k.find(word) != std::string::npos; };
+  if (has("smoke")) return {{0.5f, 0.5f, 0.5f, 0.8f}, false};
+  if (has("fire") || has("flame")) return {{1.0f, 0.5f, 0.12f, 1.0f}, true};
+  if (has("explosion") || has("blast") || has("flash")) return {{1.0f, 0.72f, 0.3f, 1.0f}, true};
+  if (has("splash") || has("wave") || has("wake") || has("foam") || has("spray")) {
+    return {{0.9f, 0.95f, 1.0f, 0.9f}, false};
+  }
+  if (has("debris") || has("wood")) return {{0.4f, 0.28f, 0.16f, 1.0f}, false};
+  return {Color::white(), false};
+}
+
+Matrix4 MirrorAbove(float height) {
+  Matrix4 m;
+  m(1, 1) = -1.0f;
+  m(1, 3) = 2.0f * height;
+  return m;
+}
+
+}  // namespace
+
+SceneLook SceneLook::Of(World& world) {
+  SceneLook look;
+  const Light* sun = nullptr;
+  for (const Light* light : world.FindObjectsOfType<Light>()) {
+    if (light->isActiveAndEnabled() && light->type() == Light::Type::kDirectional) {
+      sun = light;
+      break;
+    }
+  }
+  if (sun != nullptr) {
+    look.sun_direction = sun->transform().forward().normalized();
+    look.sun_color = Scaled(sun->color(), sun->intensity());
+  } else {
+    look.sun_direction = (Quat::Euler(kDefaultSunAngles) * Vec3::forward()).normalized();
+    look.sun_color = Color::white();
+  }
+  const RenderSettings& settings = RenderSettings::Of(world);
+  look.ambient = settings.ambient_light;
+  if (settings.fog) {
+    look.fog_mode = settings.fog_mode == RenderSettings::FogMode::kLinear        ? 1
+                    : settings.fog_mode == RenderSettings::FogMode::kExponential ? 2
+                                                                                 : 3;
+  }
+  look.fog_color = settings.fog_color;
+  look.fog_start = settings.fog_start_distance;
+  look.fog_end = settings.fog_end_distance;
+  look.fog_density = settings.fog_density;
+  look.sky_top = settings.skybox ? settings.skybox->color() : settings.sky_color;
+  look.sky_horizon = settings.sky_horizon_color;
+  look.time = world.time().time();
+  look.reflective_sea = QualitySettings::Of(world).GetQualityLevel() >= 2;
+  return look;
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!mesh_program_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !sky_program_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !sea_program_.Build(shaders::kSeaVertex, shaders::kSeaFragment, error) ||
+      !flat_program_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error)) {
+    return false;
+  }
+  batch_ = std::make_unique<VertexBatch>();
+  open_sea_ = MeshShapes::PlaneGrid(2.0f, 2.0f, 1, 1);
+  glGenVertexArrays(1, &empty_vao_);
+  return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (empty_vao_ != 0) glDeleteVertexArrays(1, &empty_vao_);
+  if (reflection_fbo_ != 0) {
+    glDeleteFramebuffers(1, &reflection_fbo_);
+    glDeleteTextures(1, &reflection_color_);
+    glDeleteRenderbuffers(1, &reflection_depth_);
+  }
+}
+
+void SceneRenderer::Collect(World& world, const RenderView& view) {
+  opaque_.clear();
+  transparent_.clear();
+  seas_.clear();
+  for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->isActiveAndEnabled() || !Visible(r->gameObject(), view.culling_mask)) continue;
+    const MeshFilter* filter = r->gameObject().GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->sharedMesh() || filter->sharedMesh()->triangleCount() == 0) {
+      continue;
+    }
+    const Material* material = r->sharedMaterial().get();
+    Matrix4 model = r->transform().localToWorldMatrix();
+    if (material != nullptr && material->shader() == kSeaShader) {
+      seas_.push_back({filter->sharedMesh(), model, material, r->transform().position().y});
+      continue;
+    }
+    MeshItem item{filter->sharedMesh(), model, material,
+                  Vec3::Distance(r->bounds().center, view.position)};
+    (material != nullptr && material->transparent() ? transparent_ : opaque_).push_back(item);
+  }
+  // The physics' sea with no renderer of its own is drawn as open sea out to the horizon.
+  for (PlaneCollider* plane : world.FindObjectsOfType<PlaneCollider>()) {
+    const GameObject& object = plane->gameObject();
+    bool water = object.tag() == "Water" || world.layers().LayerToName(object.layer()) == "Water";
+    if (!plane->isActiveAndEnabled() || !water || object.GetComponent<MeshRenderer>() != nullptr ||
+        !Visible(object, view.culling_mask)) {
+      continue;
+    }
+    float height = plane->transform().position().y;
+    Vec3 centre{view.position.x, height, view.position.z};
+    seas_.push_back({nullptr, Matrix4::TRS(centre, Quat::Identity(), Vec3::one() * view.far_clip),
+                     nullptr, height});
+  }
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
+}
+
+void SceneRenderer::SetFog(ShaderProgram& p, const SceneLook& look) {
+  glUniform1i(p.Uniform("u_fog_mode"), look.fog_mode);
+  SetRgb(p, "u_fog_color", look.fog_color);
+  glUniform3f(p.Uniform("u_fog_params"), look.fog_start, look.fog_end, look.fog_density);
+}
+
+void SceneRenderer::DrawSky(const Matrix4& view_projection, const RenderView& view,
+                            const SceneLook& look) {
+  if (view.clear == Camera::ClearFlags::kSolidColor) {
+    glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  if (view.clear == Camera::ClearFlags::kDepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  if (view.clear == Camera::ClearFlags::kNothing) return;
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  sky_program_.Use();
+  SetMatrix(sky_program_, "u_inverse_view_proj", view_projection.inverse());
+  SetRgb(sky_program_, "u_sky_top", look.sky_top);
+  SetRgb(sky_program_, "u_sky_horizon", look.fog_mode != 0 ? look.fog_color : look.sky_horizon);
+  SetVec3(sky_program_, "u_sun_direction", look.sun_direction);
+  SetRgb(sky_program_, "u_sun_color", look.sun_color);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
+                               const Vec3& eye, const SceneLook& look, const float clip_plane[4]) {
+  if (items.empty()) return;
+  mesh_program_.Use();
+  SetMatrix(mesh_program_, "u_view_proj", view_projection);
+  SetRgb(mesh_program_, "u_ambient", look.ambient);
+  SetVec3(mesh_program_, "u_sun_direction", look.sun_direction);
+  SetRgb(mesh_program_, "u_sun_color", look.sun_color);
+  SetVec3(mesh_program_, "u_camera", eye);
+  glUniform4fv(mesh_program_.Uniform("u_clip_plane"), 1, clip_plane);
+  SetFog(mesh_program_, look);
+  for (const MeshItem& item : items) {
+    const GpuMesh& gpu = mesh_cache_.Get(item.mesh);
+    SetMatrix(mesh_program_, "u_model", item.model);
+    SetMatrix(mesh_program_, "u_normal_matrix", item.model.inverse().transpose());
+    Color color = item.material != nullptr ? item.material->color() : Color::white();
+    SetRgba(mesh_program_, "u_color", color);
+    bool lit = item.material == nullptr || item.material->shader() != kUnlitShader;
+    glUniform1f(mesh_program_.Uniform("u_lit"), lit ? 1.0f : 0.0f);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::EnsureReflectionTarget(int width, int height) {
+  if (reflection_fbo_ != 0 && width == reflection_width_ && height == reflection_height_) return;
+  if (reflection_fbo_ == 0) {
+    glGenFramebuffers(1, &reflection_fbo_);
+    glGenTextures(1, &reflection_color_);
+    glGenRenderbuffers(1, &reflection_depth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, reflection_color_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, reflection_depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, reflection_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, reflection_color_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                            reflection_depth_);
+  reflection_width_ = width;
+  reflection_height_ = height;
+}
+
+void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& look, float height) {
+  GLint previous_fbo = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_fbo);
+  // Half the view's pixels: the waves blur the mirror image anyway.
+  EnsureReflectionTarget(std::max(1, view.width / 2), std::max(1, view.height / 2));
+  glBindFramebuffer(GL_FRAMEBUFFER, reflection_fbo_);
+  glViewport(0, 0, reflection_width_, reflection_height_);
+  glDisable(GL_SCISSOR_TEST);
+  Matrix4 mirrored = view.view_projection * MirrorAbove(height);
+  RenderView sky_view = view;
+  sky_view.clear = Camera::ClearFlags::kSkybox;
+  DrawSky(mirrored, sky_view, look);
+  Vec3 eye{view.position.x, 2.0f * height - view.position.y, view.position.z};
+  const float above[4] = {0.0f, 1.0f, 0.0f, -height};
+  DrawMeshes(opaque_, mirrored, eye, look, above);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
+  glViewport(view.x, view.y, view.width, view.height);
+  glScissor(view.x, view.y, view.width, view.height);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
+  sea_program_.Use();
+  SetMatrix(sea_program_, "u_view_proj", view.view_projection);
+  SetRgb(sea_program_, "u_ambient", look.ambient);
+  SetVec3(sea_program_, "u_sun_direction", look.sun_direction);
+  SetRgb(sea_program_, "u_sun_color", look.sun_color);
+  SetVec3(sea_program_, "u_camera", view.position);
+  SetRgb(sea_program_, "u_sky_top", look.sky_top);
+  SetRgb(sea_program_, "u_sky_horizon", look.fog_mode != 0 ? look.fog_color : look.sky_horizon);
+  glUniform1f(sea_program_.Uniform("u_time"), look.time);
+  glUniform2f(sea_program_.Uniform("u_viewport_origin"), static_cast<float>(view.x),
+              static_cast<float>(view.y));
+  glUniform2f(sea_program_.Uniform("u_viewport_size"), static_cast<float>(view.width),
+              static_cast<float>(view.height));
+  glUniform1i(sea_program_.Uniform("u_reflection"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, reflection_color_);
+  SetFog(sea_program_, look);
+  for (const SeaItem& sea : seas_) {
+    const Material* m = sea.material;
+    Color color = m != nullptr ? m->color() : Color::white();
+    if (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f) color = kDefaultSeaColor;
+    SetRgba(sea_program_, "u_color", color);
+    float wave_height =
+        m != nullptr ? m->GetFloat("WaveHeight", kDefaultWaveHeight) : kDefaultWaveHeight;
+    float wave_length =
+        m != nullptr ? m->GetFloat("WaveLength", kDefaultWaveLength) : kDefaultWaveLength;
+    glUniform1f(sea_program_.Uniform("u_wave_height"), std::max(0.0f, wave_height));
+    glUniform1f(sea_program_.Uniform("u_wave_length"), std::max(0.1f, wave_length));
+    bool reflective = m != nullptr && m->HasFloat("Reflective") ? m->GetFloat("Reflective") > 0.5f
+                                                                : look.reflective_sea;
+    glUniform1f(sea_program_.Uniform("u_reflective"),
+                reflective && reflection_fbo_ != 0 ? 1.0f : 0.0f);
+    SetMatrix(sea_program_, "u_model", sea.model);
+    const GpuMesh& gpu = mesh_cache_.Get(sea.mesh ? sea.mesh : open_sea_);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawLines(World& world, const RenderView& view) {
+  for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
+    if (!line->isActiveAndEnabled() || !Visible(line->gameObject(), view.culling_mask)) continue;
+    std::vector<Vec3> points = line->WorldPositions();
+    if (points.size() < 2) continue;
+    if (line->loop()) points.push_back(points.front());
+    const Material* material = line->sharedMaterial().get();
+    Color tint = material != nullptr ? material->color() : Color::white();
+    std::size_t n = points.size();
+    std::vector<Vec3> sides(n);
+    std::vector<Color> colors(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(n - 1);
+      Vec3 tangent = points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1];
+      Vec3 side = Vec3::Cross(tangent, view.position - points[i]).normalized();
+      sides[i] = side * (line->WidthAt(t) * 0.5f);
+      colors[i] = Times(line->ColorAt(t), tint);
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const Vec3 corners[4] = {points[i] - sides[i], points[i] + sides[i],
+                               points[i + 1] + sides[i + 1], points[i + 1] - sides[i + 1]};
+      const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      const Color c[4] = {colors[i], colors[i], colors[i + 1], colors[i + 1]};
+      batch_->AddQuad(corners, uv, c);
+    }
+    ++counts_.lines;
+  }
+  if (batch_->empty()) return;
+  flat_program_.Use();
+  SetMatrix(flat_program_, "u_view_proj", view.view_projection);
+  glUniform1i(flat_program_.Uniform("u_mode"), 2);
+  batch_->Flush();
+}
+
+void SceneRenderer::DrawParticles(World& world, const RenderView& view) {
+  ParticleSimulation* simulation = world.FindSystem<ParticleSimulation>();
+  if (simulation == nullptr) return;
+  VertexBatch& batch = *batch_;
+  flat_program_.Use();
+  SetMatrix(flat_program_, "u_view_proj", view.view_projection);
+  glUniform1i(flat_program_.Uniform("u_mode"), 1);
+  for (int pass = 0; pass < 2; ++pass) {
+    bool additive = pass == 1;
+    for (const ParticleSystem* system : simulation->systems()) {
+      if (!Visible(system->gameObject(), view.culling_mask)) continue;
+      KindLook kind = LookOfKind(system->kind());
+      if (kind.additive != additive) continue;
+      Color tint = system->material() ? Times(system->material()->color(), kind.tint) : kind.tint;
+      for (const Particle& p : system->particles()) {
+        Vec3 centre = system->WorldPosition(p);
+        float half = system->CurrentSize(p) * 0.5f;
+        float angle = p.rotation * 3.14159265f / 180.0f;
+        float c = std::cos(angle), s = std::sin(angle);
+        Vec3 right = (view.right * c + view.up * s) * half;
+        Vec3 up = (view.up * c - view.right * s) * half;
+        const Vec3 corners[4] = {centre - right - up, centre + right - up, centre + right + up,
+                                 centre - right + up};
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        batch.AddQuad(corners, uv, Times(system->CurrentColor(p), tint));
+        ++counts_.particles;
+      }
+    }
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    batch.Flush();
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& look) {
+  counts_ = Counts{};
+  Collect(world, view);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  bool any_reflective = false;
+  for (const SeaItem& sea : seas_) {
+    bool own = sea.material != nullptr && sea.material->HasFloat("Reflective");
+    if (own ? sea.material->GetFloat("Reflective") > 0.5f : look.reflective_sea) {
+      any_reflective = true;
+    }
+  }
+  if (any_reflective) RenderReflection(view, look, seas_.front().height);
+
+  glViewport(view.x, view.y, view.width, view.height);
+  glScissor(view.x, view.y, view.width, view.height);
+  glEnable(GL_SCISSOR_TEST);
+  DrawSky(view.view_projection, view, look);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawMeshes(opaque_, view.view_projection, view.position, look, kNoClip);
+  if (!seas_.empty()) DrawSeas(view, look);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawMeshes(transparent_, view.view_projection, view.position, look, kNoClip);
+  DrawLines(world, view);
+  DrawParticles(world, view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  counts_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
+  counts_.seas = static_cast<int>(seas_.size());
+  mesh_cache_.Collect();
+}
+
+}  // namespace bs

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/matrix4.h"
+#include "engine/math/vec3.h"
+#include "render/mesh_cache.h"
+#include "render/render_view.h"
+#include "render/shader_program.h"
+#include "render/vertex_batch.h"
+
+namespace bs {
+
+class Material;
+class Mesh;
+class MeshRenderer;
+class World;
+
+// The look of the frame that every camera shares: the sun, the ambient light, fog, sky and
+// the sea's mode.
+struct SceneLook {
+  Vec3 sun_direction;
+  Color sun_color;
+  Color ambient;
+  int fog_mode = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+  Color fog_color;
+  float fog_start = 0.0f;
+  float fog_end = 300.0f;
+  float fog_density = 0.01f;
+  Color sky_top;
+  Color sky_horizon;
+  float time = 0.0f;
+  // The graphics level asks for the reflective sea (levels 2 and 3) unless the sea's material
+  // says otherwise.
+  bool reflective_sea = false;
+
+  static SceneLook Of(World& world);
+};
+
+// Draws the 3D scene seen by one view: sky, meshes by material ("Standard" lit, "Unlit",
+// "Sea" with its waves and reflection, transparent ones last, far to near), line ribbons and
+// particle billboards.
+class SceneRenderer {
+ public:
+  // The default colour of a sea whose material leaves it white.
+  static constexpr Color kDefaultSeaColor{0.05f, 0.22f, 0.33f, 1.0f};
+
+  bool Init(std::string& error);
+  ~SceneRenderer();
+
+  void Draw(World& world, const RenderView& view, const SceneLook& look);
+  // Meshes, seas, ribbons and particles drawn in the last Draw.
+  struct Counts {
+    int meshes = 0;
+    int seas = 0;
+    int lines = 0;
+    int particles = 0;
+  };
+  const Counts& counts() const { return counts_; }
+  MeshCache& meshes() { return mesh_cache_; }
+
+ private:
+  struct MeshItem {
+    std::shared_ptr<Mesh> mesh;
+    Matrix4 model;
+    const Material* material = nullptr;
+    float distance = 0.0f;
+  };
+  struct SeaItem {
+    std::shared_ptr<Mesh> mesh;  // nullptr: open sea to the horizon
+    Matrix4 model;
+    const Material* material = nullptr;
+    float height = 0.0f;
+  };
+
+  void Collect(World& world, const RenderView& view);
+  void DrawSky(const Matrix4& view_projection, const RenderView& view, const SceneLook& look);
+  void DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
+                  const Vec3& eye, const SceneLook& look, const float clip_plane[4]);
+  void DrawSeas(const RenderView& view, const SceneLook& look);
+  void RenderReflection(const RenderView& view, const SceneLook& look, float height);
+  void DrawLines(World& world, const RenderView& view);
+  void DrawParticles(World& world, const RenderView& view);
+  void SetFog(ShaderProgram& program, const SceneLook& look);
+  void EnsureReflectionTarget(int width, int height);
+
+  ShaderProgram mesh_program_;
+  ShaderProgram sky_program_;
+  ShaderProgram sea_program_;
+  ShaderProgram flat_program_;
+  MeshCache mesh_cache_;
+  std::unique_ptr<VertexBatch> batch_;
+  std::shared_ptr<Mesh> open_sea_;
+  unsigned int empty_vao_ = 0;
+  unsigned int reflection_fbo_ = 0;
+  unsigned int reflection_color_ = 0;
+  unsigned int reflection_depth_ = 0;
+  int reflection_width_ = 0;
+  int reflection_height_ = 0;
+
+  std::vector<MeshItem> opaque_;
+  std::vector<MeshItem> transparent_;
+  std::vector<SeaItem> seas_;
+  Counts counts_;
+};
+
+}  // namespace bs

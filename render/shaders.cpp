@@ -1,0 +1,211 @@
+#include "render/shaders.h"
+
+namespace bs::shaders {
+
+#define BS_FOG_GLSL                                                             \
+  "uniform int u_fog_mode;\n"                                                   \
+  "uniform vec3 u_fog_color;\n"                                                 \
+  "uniform vec3 u_fog_params;\n"                                                \
+  "vec3 ApplyFog(vec3 color, float distance) {\n"                               \
+  "  float keep = 1.0;\n"                                                       \
+  "  if (u_fog_mode == 1) {\n"                                                  \
+  "    keep = clamp((u_fog_params.y - distance) /\n"                            \
+  "                 max(u_fog_params.y - u_fog_params.x, 0.0001), 0.0, 1.0);\n" \
+  "  } else if (u_fog_mode == 2) {\n"                                           \
+  "    keep = exp(-u_fog_params.z * distance);\n"                               \
+  "  } else if (u_fog_mode == 3) {\n"                                           \
+  "    float d = u_fog_params.z * distance;\n"                                  \
+  "    keep = exp(-d * d);\n"                                                   \
+  "  }\n"                                                                       \
+  "  return mix(u_fog_color, color, keep);\n"                                   \
+  "}\n"
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_normal_matrix;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = mat3(u_normal_matrix) * a_normal;
+  v_color = a_color;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const kMeshFragment = "#version 300 es\nprecision highp float;\n" BS_FOG_GLSL R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+uniform vec4 u_color;
+uniform float u_lit;
+uniform vec3 u_ambient;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
+uniform vec3 u_camera;
+uniform vec4 u_clip_plane;
+out vec4 o_color;
+void main() {
+  if (dot(vec4(v_world, 1.0), u_clip_plane) < 0.0) discard;
+  vec4 base = u_color * v_color;
+  vec3 color = base.rgb;
+  if (u_lit > 0.5) {
+    vec3 n = normalize(v_normal);
+    vec3 to_camera = normalize(u_camera - v_world);
+    // Faces seen from behind are lit as their front.
+    if (dot(n, to_camera) < 0.0) n = -n;
+    float diffuse = max(dot(n, -u_sun_direction), 0.0);
+    color = base.rgb * (u_ambient + u_sun_color * diffuse);
+  }
+  o_color = vec4(ApplyFog(color, distance(u_camera, v_world)), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_ndc = corner * 2.0 - 1.0;
+  gl_Position = vec4(v_ndc, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
+out vec4 o_color;
+void main() {
+  vec4 near_point = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
+  vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
+  vec3 direction = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+  float up = max(direction.y, 0.0);
+  vec3 color = mix(u_sky_horizon, u_sky_top, pow(up, 0.6));
+  float sun = max(dot(direction, -u_sun_direction), 0.0);
+  color += u_sun_color * (pow(sun, 800.0) * 2.0 + pow(sun, 12.0) * 0.15);
+  o_color = vec4(color, 1.0);
+}
+)";
+
+const char* const kSeaVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const kSeaFragment = "#version 300 es\nprecision highp float;\n" BS_FOG_GLSL R"(
+in vec3 v_world;
+uniform vec4 u_color;
+uniform vec3 u_ambient;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
+uniform vec3 u_camera;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform float u_time;
+uniform float u_wave_height;
+uniform float u_wave_length;
+uniform float u_reflective;
+uniform sampler2D u_reflection;
+uniform vec2 u_viewport_origin;
+uniform vec2 u_viewport_size;
+out vec4 o_color;
+
+// Slope of a few travelling waves: their sum's gradient tilts the surface normal.
+vec2 WaveSlope(vec2 p) {
+  vec2 slope = vec2(0.0);
+  const vec2 dirs[4] = vec2[4](vec2(1.0, 0.2), vec2(-0.4, 1.0), vec2(0.7, -0.7), vec2(-1.0, -0.3));
+  const float scales[4] = float[4](1.0, 0.61, 0.37, 0.23);
+  for (int i = 0; i < 4; ++i) {
+    vec2 d = normalize(dirs[i]);
+    float k = 6.2831853 / (u_wave_length * scales[i]);
+    float speed = sqrt(9.81 / k);
+    float phase = k * dot(d, p) - speed * k * u_time;
+    slope += d * (u_wave_height * scales[i] * k * cos(phase));
+  }
+  return slope;
+}
+
+void main() {
+  // Waves finer than a pixel would shimmer: they calm down with the distance.
+  float footprint = length(fwidth(v_world.xz));
+  vec2 slope = WaveSlope(v_world.xz) / (1.0 + footprint * 6.0 / u_wave_length);
+  vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+  vec3 to_camera = normalize(u_camera - v_world);
+  float facing = max(dot(n, to_camera), 0.0);
+  float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
+  vec3 bounce = reflect(-to_camera, n);
+  vec3 sky = mix(u_sky_horizon, u_sky_top, pow(max(bounce.y, 0.0), 0.6));
+  vec3 reflection = sky;
+  if (u_reflective > 0.5) {
+    vec2 uv = (gl_FragCoord.xy - u_viewport_origin) / u_viewport_size;
+    uv += n.xz * 0.03;
+    reflection = texture(u_reflection, clamp(uv, 0.001, 0.999)).rgb;
+  }
+  float diffuse = max(dot(n, -u_sun_direction), 0.0);
+  vec3 water = u_color.rgb * (u_ambient + u_sun_color * diffuse * 0.6);
+  float strength = u_reflective > 0.5 ? 0.85 : 0.5;
+  vec3 color = mix(water, reflection, clamp(fresnel * strength + 0.08, 0.0, 1.0));
+  vec3 half_way = normalize(to_camera - u_sun_direction);
+  float shine = u_reflective > 0.5 ? 400.0 : 120.0;
+  color += u_sun_color * pow(max(dot(n, half_way), 0.0), shine) * (u_reflective > 0.5 ? 1.5 : 0.6);
+  o_color = vec4(ApplyFog(color, distance(u_camera, v_world)), 1.0);
+}
+)";
+
+const char* const kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_view_proj;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+  v_color = a_color;
+  v_uv = a_uv;
+  gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+// Mode 0: interface (uv below zero fills, otherwise a glyph's coverage from the atlas);
+// mode 1: a soft round particle; mode 2: plain colour.
+const char* const kFlatFragment = R"(#version 300 es
+precision highp float;
+in vec4 v_color;
+in vec2 v_uv;
+uniform int u_mode;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  vec4 color = v_color;
+  if (u_mode == 0) {
+    if (v_uv.x >= 0.0) color.a *= texture(u_texture, v_uv).r;
+  } else if (u_mode == 1) {
+    float r = length(v_uv * 2.0 - 1.0);
+    color.a *= 1.0 - smoothstep(0.45, 1.0, r);
+  }
+  if (color.a <= 0.0) discard;
+  o_color = color;
+}
+)";
+
+#undef BS_FOG_GLSL
+
+}  // namespace bs::shaders

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/math/matrix4.h"
+#include "engine/ui/rect.h"
+#include "render/shader_program.h"
+#include "render/vertex_batch.h"
+
+namespace bs {
+
+class FontAtlas;
+class Image;
+class Text;
+class World;
+struct UiDrawItem;
+
+// Draws the World's interface: screen-space canvases over the whole screen in pixels, and
+// world-space canvases (labels above ships) into a camera's view. Images are filled rectangles
+// (with their fill amount), texts come from the font atlas with their colour and bold runs,
+// and canvas groups' transparency and widgets' state tints arrive in each item's colour.
+class UiRenderer {
+ public:
+  explicit UiRenderer(std::shared_ptr<const FontAtlas> font) : font_(std::move(font)) {}
+  ~UiRenderer();
+
+  bool Init(std::string& error);
+  void DrawScreenCanvases(World& world, int width, int height);
+  void DrawWorldCanvases(World& world, const Matrix4& view_projection);
+  int itemsDrawn() const { return items_drawn_; }
+
+ private:
+  // Maps a point of the item's rectangle space to where it is drawn.
+  struct Placement {
+    Matrix4 to_world;
+    // Pixels per layout unit (screen canvases) or 1 (world canvases).
+    float scale = 1.0f;
+  };
+
+  void DrawItems(World& world, bool world_space, const Matrix4& view_projection);
+  void AddImage(const Image& image, const UiDrawItem& item, const Placement& where);
+  void AddText(const Text& text, const UiDrawItem& item, const Placement& where);
+  void AddRect(const Rect& r, Color color, const Placement& where);
+  void ApplyClip(const std::optional<Rect>& clip);
+
+  std::shared_ptr<const FontAtlas> font_;
+  ShaderProgram program_;
+  std::unique_ptr<VertexBatch> batch_;
+  unsigned int atlas_texture_ = 0;
+  std::optional<Rect> current_clip_;
+  int items_drawn_ = 0;
+};
+
+}  // namespace bs
