@@ -362,7 +362,8 @@ bool NetworkService::Controls(const NetworkView& view) const {
 
 void NetworkService::RegisterSceneView(NetworkView& view) {
   auto it = views_.find(view.view_id_);
-  if (it != views_.end() && it->second && it->second.get() != &view) {
+  // A view of the scene being unloaded gives its id up to the new scene's.
+  if (it != views_.end() && it->second && it->second.get() != &view && !it->second->destroyed()) {
     world().log().Error("network: scene view id " + std::to_string(view.view_id_) +
                         " is taken by " + it->second->name() + "; " + view.name() +
                         " gets no calls");

@@ -168,6 +168,30 @@ TEST(OfflineNetworkLateTest, ASceneViewMadeBeforeTheServiceStillTakesCalls) {
   EXPECT_EQ(controller->calls, std::vector<std::string>{"mapEnd 3"});
 }
 
+TEST(OfflineNetworkSceneTest, TheNextScenesScriptsObjectTakesOverTheSceneViewId) {
+  World world;
+  world.AddSystem<OfflineNetwork>();
+  for (const char* scene : {"BattleMap", "TeamBattle"}) {
+    world.scenes().Register(scene, scene[0] == 'B' ? 2 : 5, [](World& w) {
+      GameObject* scripts = w.CreateObject("Scripts");
+      auto* view = scripts->AddComponent<NetworkView>();
+      view->SetSceneViewId(1);
+      auto* controller = scripts->AddComponent<Controller>();
+      view->RegisterRemote("mapEnd", controller, &Controller::mapEnd);
+    });
+  }
+  world.scenes().LoadScene("BattleMap");
+  world.Step(0.02f);
+  world.scenes().LoadScene("TeamBattle");
+  world.Step(0.02f);
+  auto& net = world.System<NetworkService>();
+  ASSERT_NE(net.FindView(1), nullptr);
+  net.FindView(1)->RPC("mapEnd", RpcTarget::kAll, true, 9);
+  EXPECT_EQ(world.Find("Scripts")->GetComponent<Controller>()->calls,
+            std::vector<std::string>{"mapEnd 9"});
+  EXPECT_EQ(world.log().Count(LogLevel::kError), 0u);
+}
+
 TEST_F(OfflineNetworkTest, NetworkTimeFollowsTheWorldsClock) {
   double before = net->time();
   world.StepSeconds(1.0f);
