@@ -1,6 +1,7 @@
 #include "scenes/scene_catalog.h"
 
 #include "engine/core/world.h"
+#include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 
 namespace bs {
@@ -17,6 +18,7 @@ void RegisterScenes(World& world) {
 void RegisterGame(World& world) {
   RegisterGameLayers(world);
   RegisterScenes(world);
+  RegisterPrefabs(world);
 }
 
 }  // namespace bs

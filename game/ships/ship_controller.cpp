@@ -11,9 +11,11 @@
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
+#include "game/effects/particle_efects.h"
 #include "game/ships/battle_hooks.h"
 #include "game/ships/offline_ai_target.h"
 #include "game/ships/ship_game_stats.h"
+#include "game/weapons/gun.h"
 #include "net/network_service.h"
 #include "net/network_view.h"
 
@@ -84,6 +86,21 @@ void ShipController::ApplyPlayerValues() {
   }
 }
 
+void ShipController::OnEnable() {
+  StartRoutine("BowWaves", BowWaves());
+}
+
+Routine ShipController::BowWaves() {
+  while (true) {
+    co_await WaitSeconds{kBowWaveInterval};
+    ParticleEfects* effects = ParticleEfects::Instance(world());
+    GameObject* point = ShipWavesPoint.get();
+    if (effects != nullptr && point != nullptr) {
+      effects->PlayShipWaveAtPoint(point->transform().position());
+    }
+  }
+}
+
 void ShipController::OnDestroy() {
   auto& ships = GameData::Of(world()).ALL_SHIPS;
   ships.erase(std::remove(ships.begin(), ships.end(), &gameObject()), ships.end());
@@ -102,8 +119,11 @@ void ShipController::ActivateShip() {
   BattleHooks& hooks = BattleHooks::Of(world());
   if (IsAi) {
     if (hooks.StartAi) hooks.StartAi(gameObject());
-  } else if (hooks.LongRangBtn) {
-    hooks.LongRangBtn(gameObject());
+  } else {
+    if (hooks.LongRangBtn) hooks.LongRangBtn(gameObject());
+    if (IsMine()) {
+      for (Gun* gun : gameObject().GetComponentsInChildren<Gun>(true)) gun->RestartGuns();
+    }
   }
   SendMyShipStats();
 }

@@ -103,6 +103,7 @@ class ShipController : public Component {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
 
@@ -118,6 +119,7 @@ class ShipController : public Component {
   void RestartSailing();
 
   Routine RotateShip();
+  Routine BowWaves();
   Routine TakeHeading(float wait, Vec3 newDirection);
 
   MaskedFloat speed_;

@@ -5,6 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
+#include "game/effects/earned_gold.h"
+#include "game/effects/particle_efects.h"
 #include "game/ships/battle_hooks.h"
 #include "game/ships/scoreboard.h"
 #include "game/ships/ship_controller.h"
@@ -208,8 +210,11 @@ void ShipGameStats::invokeGetGoldBonus() {
     Text* name_text = row.NameTxt.get();
     if (name_text == nullptr || name_text->text() != own_row) continue;
     Text* kills_text = row.KillsTxt.get();
-    if (kills_text == nullptr) return;
-    world().log().Info("kills bonus " + std::to_string(bonus * kGoldPerKill));
+    ParticleEfects* effects = ParticleEfects::Instance(world());
+    if (kills_text == nullptr || effects == nullptr) return;
+    if (EarnedGold* gold = effects->GetGoldToGet()) {
+      gold->StartAnimation(kills_text->transform().position(), bonus * kGoldPerKill);
+    }
     return;
   }
 }

@@ -1,0 +1,160 @@
+#include "content/ships/ship_builder.h"
+
+#include <string>
+
+#include "content/balls/ball_prefabs.h"
+#include "content/ships/ship_specs.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/ships/direction_pointer.h"
+#include "game/ships/ship_controller.h"
+#include "game/ships/ship_game_stats.h"
+#include "game/weapons/gun.h"
+#include "game/weapons/gun_rpc.h"
+#include "net/network_view.h"
+
+namespace bs {
+namespace {
+
+// Gun values of ships other than the local player's, until the AI set-up or a message gives
+// theirs: the starting values of the gun upgrades.
+constexpr int kDeckDamage = 20;
+constexpr float kDeckRange = 150.0f;
+constexpr float kDeckReload = 6.5f;
+constexpr int kBroadsideDamage = 10;
+constexpr float kBroadsideRange = 50.0f;
+constexpr float kBroadsideReload = 3.5f;
+
+GameObject* Child(World& world, GameObject* parent, std::string_view name, Vec3 local_position) {
+  GameObject* child = world.CreateObject(std::string(name), parent);
+  child->transform().SetLocalPosition(local_position);
+  return child;
+}
+
+// A barrel with its holder, cannon and the point where its balls start, along the barrel's
+// forward axis.
+GameObject* Barrel(World& world, GameObject* group, int index, Vec3 local_position) {
+  GameObject* barrel = Child(world, group, "Barrel " + std::to_string(index + 1), local_position);
+  GameObject* holder = Child(world, barrel, "Cannon Holder", Vec3::zero());
+  GameObject* cannon = Child(world, holder, "Cannon", Vec3::zero());
+  Child(world, cannon, "SpawnBall", {0.0f, 0.0f, 1.5f});
+  return barrel;
+}
+
+void Aim(Gun& gun, const AimLimits& limits) {
+  gun.MaxRotY = limits.MaxRotY;
+  gun.MaxPosRotX = limits.MaxPosRotX;
+  gun.MaxNegRotX = limits.MaxNegRotX;
+}
+
+void BuildDeckGun(World& world, GameObject* root, const ShipSpec& spec) {
+  GameObject* group =
+      Child(world, root, ship_parts::kLongRangeGun, {0.0f, spec.hull.y, spec.hull.z * 0.25f});
+  auto* gun = group->AddComponent<Gun>();
+  gun->ThisGun = Gun::GunType::LongRangeGun;
+  gun->CannonBall = ball_prefabs::kBallLongRange;
+  GameObject* pivot = Child(world, group, ship_parts::kDeckGunCamPivot, Vec3::zero());
+  gun->GunCameraPivot = pivot;
+  gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, spec.deck_camera);
+  // A unit circle on the water, scaled to the gun's range by the gun itself.
+  gun->MaxRangeGraphic = Child(world, group, ship_parts::kMaxRange, {0.0f, -spec.hull.y, 0.0f});
+  gun->MinRange = spec.MinRange;
+  Aim(*gun, spec.deck_aim);
+  const float spacing = 1.5f;
+  const float first = -spacing * static_cast<float>(spec.deck_barrels - 1) * 0.5f;
+  for (int i = 0; i < spec.deck_barrels; ++i) {
+    gun->Guns.push_back(
+        Barrel(world, group, i, {first + spacing * static_cast<float>(i), 0.5f, 0.0f}));
+  }
+  gun->SetDamage(kDeckDamage);
+  gun->SetMaxRange(kDeckRange);
+  gun->SetRateOfFire(kDeckReload);
+}
+
+// A broadside group looks out over its side; its barrels stand along the hull.
+void BuildBroadside(World& world, GameObject* root, const ShipSpec& spec, bool left) {
+  const float side = left ? -1.0f : 1.0f;
+  GameObject* group = Child(world, root, left ? ship_parts::kLeftGuns : ship_parts::kRightGuns,
+                            {side * spec.hull.x * 0.5f, spec.hull.y * 0.5f, 0.0f});
+  group->transform().SetLocalEulerAngles({0.0f, side * 90.0f, 0.0f});
+  auto* gun = group->AddComponent<Gun>();
+  gun->ThisGun = left ? Gun::GunType::LeftGuns : Gun::GunType::RightGuns;
+  gun->CannonBall = ball_prefabs::kBallShortRange;
+  GameObject* pivot = Child(world, group, ship_parts::kGunCamPivot, Vec3::zero());
+  gun->GunCameraPivot = pivot;
+  gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, spec.broadside_camera);
+  Aim(*gun, spec.broadside_aim);
+  // Barrels from bow to stern: along the group's local x, which points to the bow on the left
+  // side and to the stern on the right.
+  const float usable = spec.hull.z * 0.6f;
+  const int n = spec.broadside_barrels;
+  for (int i = 0; i < n; ++i) {
+    const float along =
+        n > 1 ? usable * (0.5f - static_cast<float>(i) / static_cast<float>(n - 1)) : 0.0f;
+    gun->Guns.push_back(Barrel(world, group, i, {-side * along, 0.0f, 0.0f}));
+  }
+  gun->SetDamage(kBroadsideDamage);
+  gun->SetMaxRange(kBroadsideRange);
+  gun->SetRateOfFire(kBroadsideReload);
+}
+
+}  // namespace
+
+GameObject* BuildShip(World& world, const ShipSpec& spec, bool is_ai) {
+  const std::string resource =
+      is_ai ? std::string(kAiPrefix) + std::string(spec.name) : std::string(spec.name);
+  GameObject* root = world.CreateObject(resource);
+  // Kinematic: the ship moves itself, and its hull is told when it touches ships and rocks.
+  root->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  root->AddComponent<net::NetworkView>();
+  auto* ship = root->AddComponent<ShipController>();
+  root->AddComponent<ShipGameStats>();
+  root->AddComponent<GunRPC>();
+
+  GameObject* hull = Child(world, root, ship_parts::kHull, {0.0f, spec.hull.y * 0.5f, 0.0f});
+  auto* box = hull->AddComponent<BoxCollider>(Vec3::zero(), spec.hull);
+  box->SetIsTrigger(true);
+  hull->SetTag("Ship");
+
+  ship->IsAi = is_ai;
+  ship->MyDamegaReward = spec.MyDamegaReward;
+  ship->SetSpeed(spec.Speed);
+  ship->SetRotationSpeed(spec.RotationSpeed);
+  ship->SetHealth(spec.Health);
+  ship->SetCurentHealth(spec.Health);
+  ship->DirectionForward =
+      Child(world, root, ship_parts::kDirectionForward, {0.0f, 0.0f, kDirectionForwardDistance});
+  GameObject* flag = Child(world, root, ship_parts::kDirectionFlag, Vec3::zero());
+  flag->AddComponent<DirectionPointer>();
+  flag->SetActive(false);
+  ship->DirectionFlag = flag;
+  ship->ShipWavesPoint =
+      Child(world, root, ship_parts::kShipWavesPoint, {0.0f, 0.0f, spec.hull.z * 0.5f});
+  ship->Flames = Child(world, root, ship_parts::kFlames, {0.0f, spec.hull.y, 0.0f});
+  // A child of the hull's root, so that it turns with the ship's heading.
+  GameObject* target =
+      Child(world, root, ship_parts::kTargetPoint, {0.0f, spec.hull.y * 0.5f, 0.0f});
+  target->SetTag("TargetPoint");
+  Child(world, root, ship_parts::kLabelPoint, {0.0f, spec.hull.y + 6.0f, 0.0f});
+
+  BuildDeckGun(world, root, spec);
+  BuildBroadside(world, root, spec, true);
+  BuildBroadside(world, root, spec, false);
+
+  const int ship_layer = world.layers().NameToLayer("Ship");
+  if (ship_layer >= 0) root->SetLayerRecursively(ship_layer);
+  return root;
+}
+
+void RegisterShipPrefabs(World& world) {
+  for (const ShipSpec& spec : ShipSpecs()) {
+    const ShipSpec* entry = &spec;
+    world.prefabs().Register(std::string(spec.name),
+                             [entry](World& w) { return BuildShip(w, *entry, false); });
+    world.prefabs().Register(std::string(kAiPrefix) + std::string(spec.name),
+                             [entry](World& w) { return BuildShip(w, *entry, true); });
+  }
+}
+
+}  // namespace bs

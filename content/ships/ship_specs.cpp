@@ -1,0 +1,116 @@
+#include "content/ships/ship_specs.h"
+
+#include <array>
+
+namespace bs {
+namespace {
+
+// Light and quick ships turn well and sink fast; heavy ones carry more guns and more health, and
+// are worth more to the ship that hits them.
+constexpr std::array<ShipSpec, 6> kShips{{
+    {
+        .name = "Etruscan",
+        .Speed = 6.0f,
+        .RotationSpeed = 6.0f,
+        .Health = 100,
+        .MyDamegaReward = 10,
+        .hull = {5.0f, 4.0f, 18.0f},
+        .deck_barrels = 1,
+        .broadside_barrels = 3,
+        .deck_aim = {.MaxRotY = 60.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 30.0f},
+        .broadside_aim = {.MaxRotY = 25.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 15.0f},
+        .MinRange = 40.0f,
+        .deck_camera = {0.0f, 6.0f, -14.0f},
+        .broadside_camera = {0.0f, 4.0f, -9.0f},
+    },
+    {
+        .name = "greek_scout",
+        .Speed = 8.0f,
+        .RotationSpeed = 9.0f,
+        .Health = 90,
+        .MyDamegaReward = 12,
+        .hull = {4.0f, 3.5f, 16.0f},
+        .deck_barrels = 1,
+        .broadside_barrels = 2,
+        .deck_aim = {.MaxRotY = 70.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 30.0f},
+        .broadside_aim = {.MaxRotY = 30.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 15.0f},
+        .MinRange = 35.0f,
+        .deck_camera = {0.0f, 5.0f, -12.0f},
+        .broadside_camera = {0.0f, 3.5f, -8.0f},
+    },
+    {
+        .name = "dying_gull",
+        .Speed = 7.0f,
+        .RotationSpeed = 7.5f,
+        .Health = 140,
+        .MyDamegaReward = 14,
+        .hull = {6.0f, 4.5f, 22.0f},
+        .deck_barrels = 1,
+        .broadside_barrels = 4,
+        .deck_aim = {.MaxRotY = 60.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 32.0f},
+        .broadside_aim = {.MaxRotY = 25.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 16.0f},
+        .MinRange = 40.0f,
+        .deck_camera = {0.0f, 6.5f, -16.0f},
+        .broadside_camera = {0.0f, 4.5f, -10.0f},
+    },
+    {
+        .name = "chinese_junk",
+        .Speed = 6.5f,
+        .RotationSpeed = 8.0f,
+        .Health = 180,
+        .MyDamegaReward = 16,
+        .hull = {7.0f, 5.0f, 24.0f},
+        .deck_barrels = 2,
+        .broadside_barrels = 4,
+        .deck_aim = {.MaxRotY = 55.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 32.0f},
+        .broadside_aim = {.MaxRotY = 22.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 17.0f},
+        .MinRange = 45.0f,
+        .deck_camera = {0.0f, 7.0f, -18.0f},
+        .broadside_camera = {0.0f, 5.0f, -11.0f},
+    },
+    {
+        .name = "nina",
+        .Speed = 7.5f,
+        .RotationSpeed = 7.0f,
+        .Health = 220,
+        .MyDamegaReward = 18,
+        .hull = {7.5f, 5.5f, 26.0f},
+        .deck_barrels = 2,
+        .broadside_barrels = 5,
+        .deck_aim = {.MaxRotY = 55.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 33.0f},
+        .broadside_aim = {.MaxRotY = 22.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 18.0f},
+        .MinRange = 45.0f,
+        .deck_camera = {0.0f, 7.5f, -19.0f},
+        .broadside_camera = {0.0f, 5.5f, -12.0f},
+    },
+    {
+        .name = "empress",
+        .Speed = 6.8f,
+        .RotationSpeed = 5.5f,
+        .Health = 300,
+        .MyDamegaReward = 22,
+        .hull = {9.0f, 6.5f, 32.0f},
+        .deck_barrels = 3,
+        .broadside_barrels = 7,
+        .deck_aim = {.MaxRotY = 50.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 35.0f},
+        .broadside_aim = {.MaxRotY = 20.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 18.0f},
+        .MinRange = 50.0f,
+        .deck_camera = {0.0f, 8.5f, -22.0f},
+        .broadside_camera = {0.0f, 6.0f, -14.0f},
+    },
+}};
+
+}  // namespace
+
+std::span<const ShipSpec> ShipSpecs() {
+  return kShips;
+}
+
+const ShipSpec* FindShipSpec(std::string_view name) {
+  for (const ShipSpec& spec : kShips) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace bs
