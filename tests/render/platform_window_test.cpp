@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include <string>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "platform/window/audio_device.h"
+#include "platform/window/desktop_device.h"
+#include "platform/window/key_mapping.h"
+
+namespace bs {
+namespace {
+
+TEST(KeyMappingTest, GlfwKeysBecomeTheGamesKeysWithEscapeAsBack) {
+  struct Case {
+    int glfw;
+    KeyCode key;
+  };
+  for (Case c : {Case{GLFW_KEY_ESCAPE, KeyCode::kEscape}, Case{GLFW_KEY_A, KeyCode::kA},
+                 Case{GLFW_KEY_Z, KeyCode::kZ}, Case{GLFW_KEY_0, KeyCode::kAlpha0},
+                 Case{GLFW_KEY_9, KeyCode::kAlpha9}, Case{GLFW_KEY_ENTER, KeyCode::kReturn},
+                 Case{GLFW_KEY_BACKSPACE, KeyCode::kBackspace},
+                 Case{GLFW_KEY_LEFT, KeyCode::kLeftArrow}, Case{GLFW_KEY_F12, KeyCode::kNone}}) {
+    EXPECT_EQ(KeyFromGlfw(c.glfw), c.key) << c.glfw;
+  }
+}
+
+TEST(KeyMappingTest, TypedCharactersAreUtf8AndControlCodesAreDropped) {
+  EXPECT_EQ(Utf8FromCodePoint('a'), "a");
+  EXPECT_EQ(Utf8FromCodePoint(0xe9), "\xc3\xa9");
+  EXPECT_EQ(Utf8FromCodePoint(0x20ac), "\xe2\x82\xac");
+  EXPECT_EQ(Utf8FromCodePoint(0x1f6a2), "\xf0\x9f\x9a\xa2");
+  EXPECT_EQ(Utf8FromCodePoint(0x08), "");
+  EXPECT_EQ(Utf8FromCodePoint(0xd800), "");
+  EXPECT_EQ(Utf8FromCodePoint(0x110000), "");
+}
+
+TEST(DesktopDeviceTest, OpeningAnAddressAndVibratingAreLoggedWithoutControlCharacters) {
+  Log log;
+  DesktopDevice device(log);
+  device.OpenUrl("https://example.org/\n\x1b[2J");
+  device.Vibrate();
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[0].text, "open address: https://example.org/??[2J");
+  EXPECT_EQ(log.lines()[1].text, "vibrate");
+}
+
+TEST(AudioDeviceTest, MixerVoicesPlayWithTheirSourcesVolumePitchAndLoop) {
+  std::string error;
+  std::unique_ptr<AudioDevice> device = AudioDevice::Open(error);
+  if (!device) GTEST_SKIP() << error;
+  World world;
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "Waves";
+  clip->length = 1.0f;
+  clip->samples.assign(44100, 0.1f);
+  GameObject* object = world.CreateObject("Ambience");
+  auto* source = object->AddComponent<AudioSource>();
+  source->SetPlayOnAwake(false);
+  source->SetClip(clip);
+  source->SetVolume(0.4f);
+  source->SetPitch(1.5f);
+  source->SetLoop(true);
+  source->Play();
+  world.Step(1.0f / 60.0f);
+  device->Update(world);
+  ASSERT_EQ(device->playingVoices(), 1);
+  const AudioMixer::Voice& voice = AudioMixer::Of(world).voices().front();
+  float gain = 0, pitch = 0;
+  bool looping = false;
+  ASSERT_TRUE(device->VoiceSettings(voice.id, gain, pitch, looping));
+  EXPECT_NEAR(gain, 0.4f, 1e-4f);
+  EXPECT_NEAR(pitch, 1.5f, 1e-4f);
+  EXPECT_TRUE(looping);
+  source->Stop();
+  device->Update(world);
+  EXPECT_EQ(device->playingVoices(), 0);
+}
+
+}  // namespace
+}  // namespace bs

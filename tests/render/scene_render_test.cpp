@@ -1,0 +1,236 @@
+#include <cmath>
+
+#include "engine/graphics/light.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/mesh_shapes.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/quality_settings.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/physics/plane_collider.h"
+#include "tests/render/render_fixture.h"
+
+namespace bs::testing {
+namespace {
+
+void AddOpenSea(World& world) {
+  GameObject* sea = world.CreateObject("Sea");
+  sea->SetTag("Water");
+  sea->SetLayer(world.layers().NameToLayer("Water"));
+  sea->AddComponent<PlaneCollider>();
+}
+
+void AddSeaMesh(World& world) {
+  GameObject* sea = world.CreateObject("Sea");
+  sea->AddComponent<MeshFilter>(MeshShapes::PlaneGrid(4000, 4000, 8, 8));
+  auto* renderer = sea->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(std::make_shared<Material>("Sea"));
+}
+
+GameObject* AddBox(World& world, Vec3 position, Vec3 size, Color color,
+                   const char* shader = "Unlit") {
+  GameObject* box = world.CreateObject("Box");
+  box->transform().SetPosition(position);
+  box->AddComponent<MeshFilter>(MeshShapes::Box(size));
+  box->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(shader, color));
+  return box;
+}
+
+bool IsRed(Color c) {
+  return c.r > 0.8f && c.g < 0.25f && c.b < 0.25f;
+}
+
+struct SeaCase {
+  const char* name;
+  void (*add_sea)(World&);
+};
+
+class SeaTest : public RenderTest, public ::testing::WithParamInterface<SeaCase> {};
+
+TEST_P(SeaTest, SeaSeenFromALevelCameraCoversTheLowerHalfAndTheSkyTheUpper) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 10, 0}, {0, 0, 0});
+  GetParam().add_sea(*world);
+  world->Step(1.0f / 60.0f);
+  Screenshot shot = Draw(*world);
+
+  auto sky_only = NewWorld();
+  AddCamera(*sky_only, {0, 10, 0}, {0, 0, 0});
+  sky_only->Step(1.0f / 60.0f);
+  Screenshot sky = Draw(*sky_only);
+
+  // The horizon of a level camera is the middle row.
+  for (int y : {5, kHeight / 4, kHeight / 2 - 8}) {
+    for (int x : {10, kWidth / 2, kWidth - 10}) {
+      Color sea = PixelAt(shot, x, y);
+      EXPECT_GT(Difference(sea, PixelAt(sky, x, y)), 0.4f) << x << "," << y;
+      EXPECT_GT(sea.b, sea.r) << x << "," << y;
+      // Near the horizon the water mirrors the bright sky; below it is dark.
+      if (y < kHeight / 3) {
+        EXPECT_LT(sea.r + sea.g + sea.b, 1.2f) << x << "," << y;
+      }
+    }
+  }
+  for (int y : {kHeight / 2 + 8, kHeight * 3 / 4, kHeight - 5}) {
+    for (int x : {10, kWidth / 2, kWidth - 10}) {
+      EXPECT_LT(Difference(PixelAt(shot, x, y), PixelAt(sky, x, y)), 0.02f) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seas, SeaTest,
+                         ::testing::Values(SeaCase{"OpenSeaOfTheWaterPlane", AddOpenSea},
+                                           SeaCase{"SeaMaterialOnAMesh", AddSeaMesh}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, SimpleAndReflectiveSeaDifferWhileTheSkyStaysTheSame) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 12, 0}, {5, 0, 0});
+  AddOpenSea(*world);
+  AddBox(*world, {0, 20, 80}, {30, 30, 30}, Color::red());
+  world->Step(1.0f / 60.0f);
+  ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(1));
+  Screenshot simple = Draw(*world);
+  ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(3));
+  Screenshot reflective = Draw(*world);
+
+  Color simple_sea = MeanOver(simple, 0, 0, kWidth, kHeight / 4);
+  Color reflective_sea = MeanOver(reflective, 0, 0, kWidth, kHeight / 4);
+  EXPECT_GT(Difference(simple_sea, reflective_sea), 0.03f);
+  EXPECT_LT(Difference(MeanOver(simple, 0, kHeight - 20, kWidth, kHeight),
+                       MeanOver(reflective, 0, kHeight - 20, kWidth, kHeight)),
+            0.01f);
+  // Only the mirror shows the red box in the water below it.
+  auto reddish = [](Color c) { return c.r > c.b + 0.1f; };
+  int simple_red = 0, mirrored_red = 0;
+  for (int y = 0; y < kHeight / 2 - 4; ++y) {
+    for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x) {
+      simple_red += reddish(PixelAt(simple, x, y)) ? 1 : 0;
+      mirrored_red += reddish(PixelAt(reflective, x, y)) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(simple_red, 0);
+  EXPECT_GT(mirrored_red, 20);
+}
+
+struct PlacementCase {
+  const char* name;
+  Vec3 position;
+  bool orthographic;
+};
+
+class PlacementTest : public RenderTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, ObjectIsDrawnWhereTheCameraSaysItIsOnTheScreen) {
+  auto world = NewWorld();
+  Camera* camera = AddCamera(*world, {3, 4, -10}, {10, 15, 0});
+  camera->SetOrthographic(GetParam().orthographic);
+  camera->SetOrthographicSize(12.0f);
+  Vec3 point = camera->transform().TransformPoint(GetParam().position);
+  AddBox(*world, point, {1.5f, 1.5f, 1.5f}, Color::red());
+  world->Step(1.0f / 60.0f);
+  Screenshot shot = Draw(*world);
+
+  Vec3 screen = camera->WorldToScreenPoint(point);
+  ASSERT_GT(screen.z, 0.0f);
+  int sx = static_cast<int>(std::lround(screen.x));
+  int sy = static_cast<int>(std::lround(screen.y));
+  ASSERT_TRUE(sx > 2 && sx < kWidth - 2 && sy > 2 && sy < kHeight - 2);
+  EXPECT_TRUE(IsRed(PixelAt(shot, sx, sy))) << "at " << sx << "," << sy;
+  // Mirrored about the screen's centre there is nothing red: the picture is not flipped.
+  EXPECT_FALSE(IsRed(PixelAt(shot, kWidth - sx, kHeight - sy)));
+  EXPECT_FALSE(IsRed(PixelAt(shot, kWidth - sx, sy)));
+  EXPECT_FALSE(IsRed(PixelAt(shot, sx, kHeight - sy)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlacementTest,
+                         ::testing::Values(PlacementCase{"UpperLeftNear", {-4, 2, 12}, false},
+                                           PlacementCase{"LowerRightFar", {14, -6, 40}, false},
+                                           PlacementCase{"OrthographicRight", {10, 3, 20}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, StandardSurfacesAreLitByTheSunAndTheAmbientLight) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 0, -10}, {0, 0, 0});
+  RenderSettings::Of(*world).ambient_light = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  GameObject* sun = world->CreateObject("Sun");
+  sun->transform().SetEulerAngles({0, 0, 0});  // shining along +Z onto the box's near face
+  sun->AddComponent<Light>(Light::Type::kDirectional);
+  AddBox(*world, {0, 0, 0}, {4, 4, 4}, Color::white(), "Standard");
+  world->Step(1.0f / 60.0f);
+  Color lit = PixelAt(Draw(*world), kWidth / 2, kHeight / 2);
+  sun->GetComponent<Light>()->SetIntensity(0.0f);
+  Color ambient_only = PixelAt(Draw(*world), kWidth / 2, kHeight / 2);
+  EXPECT_GT(lit.r, 0.9f);
+  EXPECT_NEAR(ambient_only.r, 0.1f, 0.03f);
+}
+
+TEST_F(RenderTest, DistantSurfacesFadeIntoTheFog) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 0, 0}, {0, 0, 0});
+  RenderSettings& look = RenderSettings::Of(*world);
+  look.fog = true;
+  look.fog_color = Color{0.0f, 1.0f, 0.0f, 1.0f};
+  look.fog_start_distance = 10.0f;
+  look.fog_end_distance = 100.0f;
+  GameObject* box = AddBox(*world, {0, 0, 20}, {4, 4, 1}, Color::red());
+  world->Step(1.0f / 60.0f);
+  Color near = PixelAt(Draw(*world), kWidth / 2, kHeight / 2);
+  box->transform().SetPosition({0, 0, 90});
+  box->transform().SetLocalScale({5, 5, 1});
+  Color far = PixelAt(Draw(*world), kWidth / 2, kHeight / 2);
+  EXPECT_GT(near.r, 0.8f);
+  EXPECT_LT(far.r, 0.25f);
+  EXPECT_GT(far.g, 0.75f);
+}
+
+TEST_F(RenderTest, ParticlesAndAimRibbonsAreDrawnInTheirColours) {
+  auto world = NewWorld();
+  Camera* camera = AddCamera(*world, {0, 0, -20}, {0, 0, 0});
+  camera->SetClearFlags(Camera::ClearFlags::kSolidColor);
+  camera->SetBackgroundColor(Color::black());
+
+  GameObject* smoke_object = world->CreateObject("Smoke");
+  auto* smoke = smoke_object->AddComponent<ParticleSystem>("Smoke");
+  smoke->settings().play_on_awake = false;
+  smoke->settings().start_speed = RandomRange::Constant(0.0f);
+  smoke->settings().start_size = RandomRange::Constant(3.0f);
+  smoke->settings().shape.kind = ParticleShape::Kind::kPoint;
+  smoke->Emit(1, {-5, 2, 0});
+
+  GameObject* aim = world->CreateObject("Aim");
+  auto* line = aim->AddComponent<LineRenderer>();
+  line->SetPositions({{-8, -4, 0}, {8, -4, 0}});
+  line->SetWidth(1.0f, 1.0f);
+  line->SetColors(Color::green(), Color::green());
+  world->Step(1.0f / 60.0f);
+  Screenshot shot = Draw(*world);
+
+  Vec3 puff = camera->WorldToScreenPoint({-5, 2, 0});
+  Color grey = PixelAt(shot, static_cast<int>(puff.x), static_cast<int>(puff.y));
+  EXPECT_GT(grey.r, 0.2f);
+  EXPECT_NEAR(grey.r, grey.b, 0.05f);
+  for (float x : {-6.0f, 0.0f, 6.0f}) {
+    Vec3 p = camera->WorldToScreenPoint({x, -4, 0});
+    Color c = PixelAt(shot, static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_LT(c.r, 0.1f);
+  }
+  EXPECT_EQ(renderer().sceneCounts().particles, 1);
+  EXPECT_EQ(renderer().sceneCounts().lines, 1);
+}
+
+TEST_F(RenderTest, ASceneWithoutACameraIsShownFromTheOverview) {
+  auto world = NewWorld();
+  AddOpenSea(*world);
+  world->Step(1.0f / 60.0f);
+  Screenshot shot = Draw(*world);
+  Color low = MeanOver(shot, 0, 0, kWidth, kHeight / 4);
+  Color high = MeanOver(shot, 0, kHeight * 3 / 4, kWidth, kHeight);
+  EXPECT_GT(Difference(low, high), 0.3f);
+}
+
+}  // namespace
+}  // namespace bs::testing
