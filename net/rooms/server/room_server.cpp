@@ -479,6 +479,11 @@ void RoomServer::Impl::Stop() {
   beast::error_code ignored;
   acceptor_.close(ignored);
   core_.Shutdown();
+  if (sessions_.empty()) {
+    tick_.cancel();
+    return;
+  }
+  // Connections get a grace period to finish their close handshakes.
   tick_.expires_after(kCloseTime + std::chrono::seconds(1));
   tick_.async_wait([this](beast::error_code ec) {
     if (!ec) ioc_.stop();
