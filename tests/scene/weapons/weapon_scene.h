@@ -22,6 +22,7 @@
 #include "game/effects/particle_efects.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
+#include "game/weapons/ball_long_range.h"
 #include "game/weapons/ball_short_range_path.h"
 #include "game/weapons/battle_screen_hooks.h"
 #include "game/weapons/gun.h"
@@ -91,24 +92,29 @@ inline GameObject* BuildTestShip(World& world, const char* name, bool ai) {
 
 class WeaponScene {
  public:
-  WeaponScene() {
+  // The online free-for-all map's build index; 3 is the campaign level scene.
+  explicit WeaponScene(int build_index = 2) {
     RegisterBallPrefabs(world);
     RegisterEffectPrefabs(world);
     world.prefabs().Register(kShip, [](World& w) { return BuildTestShip(w, kShip, false); });
     world.prefabs().Register(kAiShip, [](World& w) { return BuildTestShip(w, kAiShip, true); });
+    world.scenes().Register("Weapons", build_index, [](World& w) {
+      GameObject* sea = w.CreateObject("Sea");
+      sea->AddComponent<PlaneCollider>();
+      sea->SetTag("Water");
+      GameObject* camera = w.CreateObject("Main Camera");
+      camera->SetTag(Camera::kMainCameraTag);
+      camera->AddComponent<Camera>();
+      BuildParticleEfects(w);
+    });
     net = &world.AddSystem<net::OfflineNetwork>();
     net->SetOfflineMode(true);
     net->CreateRoom({1, false, true});
-
-    GameObject* sea = world.CreateObject("Sea");
-    sea->AddComponent<PlaneCollider>();
-    sea->SetTag("Water");
-    camera_object = world.CreateObject("Main Camera");
-    camera_object->SetTag(Camera::kMainCameraTag);
-    camera_object->AddComponent<Camera>();
     world.CreateObject("ChooseAttack")->AddComponent<ChooseAttack>();
-    pool = BuildParticleEfects(world)->GetComponent<ParticleEfects>();
+    world.scenes().LoadScene("Weapons");
     world.Step(World::kDefaultFrameTime);
+    camera_object = world.FindWithTag(Camera::kMainCameraTag);
+    pool = ParticleEfects::Instance(world);
     GameData::Of(world).IS_CONNECTION_OK = true;
   }
 
