@@ -12,6 +12,8 @@ const char* ConnectFailureName(ConnectFailure failure) {
       return "plain connection to a remote host refused";
     case ConnectFailure::kUnreachable:
       return "server unreachable";
+    case ConnectFailure::kUntrustedServer:
+      return "server certificate not trusted";
     case ConnectFailure::kRefused:
       return "refused by the server";
     case ConnectFailure::kServerFull:

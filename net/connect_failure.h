@@ -10,6 +10,7 @@ enum class ConnectFailure : std::uint8_t {
   kInvalidAddress,     // the server address does not parse
   kInsecureAddress,    // a plain connection to a remote host without the operator's opt-in
   kUnreachable,        // no connection could be opened
+  kUntrustedServer,    // the server's TLS certificate did not verify for its name
   kRefused,            // the server closed the connection (protocol, version string, limits)
   kServerFull,         // the service's concurrent-user limit is reached
   kTimeout,            // the server stopped answering

@@ -255,6 +255,7 @@ void RoomClient::HandleEvent(TransportEvent& event) {
       open_ = false;
       ConnectFailure cause = event.bad_address        ? ConnectFailure::kInvalidAddress
                              : event.refused_insecure ? ConnectFailure::kInsecureAddress
+                             : event.untrusted        ? ConnectFailure::kUntrustedServer
                              : user_limit_            ? ConnectFailure::kServerFull
                              : refused_               ? ConnectFailure::kRefused
                              : !event.was_open        ? ConnectFailure::kUnreachable

@@ -22,6 +22,7 @@ struct TransportEvent {
   bool was_open = false;
   bool refused_insecure = false;  // a plain connection to a remote host was not attempted
   bool bad_address = false;
+  bool untrusted = false;  // the server's certificate did not verify
 };
 
 class Transport {

@@ -116,7 +116,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     }
   }
 
-  void Fail(const std::string& reason, bool refused_insecure = false) {
+  void Fail(const std::string& reason, bool refused_insecure = false, bool untrusted = false) {
     if (closing_) return;
     closing_ = true;
     TransportEvent event;
@@ -124,6 +124,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     event.reason = reason;
     event.was_open = open_;
     event.refused_insecure = refused_insecure;
+    event.untrusted = untrusted;
     inbox_.Push(generation_, std::move(event));
   }
 
@@ -194,6 +195,8 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     } catch (const boost::system::system_error& e) {
       if (e.code() == websocket::error::closed) {
         Fail("the server closed the connection: " + std::string(ws_.reason().reason.c_str()));
+      } else if (kTls && !open_ && e.code().category() == asio::error::get_ssl_category()) {
+        Fail("TLS handshake failed: " + e.code().message(), false, true);
       } else {
         Fail(e.code().message());
       }

@@ -183,7 +183,7 @@ TEST(RoomClientProcessTest, TlsConnectsOnlyToAServerWhoseCertificateIsTrusted) {
   ASSERT_TRUE(peers[0]->net->ConnectUsingSettings("RezuDid2.2"));
   ASSERT_TRUE(StepUntil(
       peers, [&] { return !peers[0]->scene->events.empty(); }, 10));
-  EXPECT_EQ(peers[0]->scene->events[0], "failed: server unreachable");
+  EXPECT_EQ(peers[0]->scene->events[0], "failed: server certificate not trusted");
 
   ASSERT_TRUE(Enter(peers, *peers[1]));
   EXPECT_TRUE(peers[1]->net->transport().confidential());
