@@ -47,7 +47,7 @@ TEST(AimPaths, BroadsidePathTakesTheGroupsMuzzleSpeedAndOneMarkerPerRibbon) {
   WeaponScene scene;
   BroadsidePath p = MakeBroadsidePath(scene);
   EXPECT_NEAR(p.path->speed, Gun::ShortRangeSpeed(20, 50), 1e-4);
-  ASSERT_EQ(p.path->hitIndicators.size(), 2u);
+  ASSERT_EQ(p.path->hitIndicators.size(), 3u) << "one per barrel";
   EXPECT_FALSE(p.path->hitIndicators[0]->activeSelf());
 }
 

@@ -233,9 +233,18 @@ TEST(Guns, BallisticSolutions) {
 TEST(Guns, AiDeckGunTellsAJoiningPlayerItsDamageAndRange) {
   WeaponScene scene;
   ShipController& ai = scene.Spawn(true, {0, 0, 0});
+  ShipController& player = scene.Spawn(false, {0, 0, 100});
   Gun& deck = WeaponScene::Group(ai, GunType::LongRangeGun);
   deck.SetDamage(27);
   deck.SetMaxRange(180);
+  // Offline the joining player is this one, so the call comes straight back here.
+  const net::NetPlayer joiner = scene.net->player();
+  for (Gun* gun : WeaponScene::Guns(player)) gun->OnPlayerJoined(joiner);
+  WeaponScene::Group(ai, GunType::LeftGuns).OnPlayerJoined(joiner);
+  EXPECT_FALSE(scene.world.log().Contains("sincAiGun"));
+  deck.OnPlayerJoined(joiner);
+  EXPECT_TRUE(scene.world.log().Contains("sincAiGun = 27 180"));
+
   // What a joining peer does with it.
   ai.GetComponent<GunRPC>()->sincAiGun(31, 210);
   EXPECT_EQ(deck.Damage(), 31);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/balls/aim_path_parts.h"
 #include "content/balls/ball_prefabs.h"
 #include "content/effects/particle_efects_object.h"
 #include "engine/core/world.h"
@@ -38,8 +39,8 @@ inline constexpr int kReward = 10;
 // The deck gun's muzzle is straight above the ship's origin.
 inline constexpr float kDeckGunHeight = 3.0f;
 // Points of an aim ribbon and the flight time between two of them.
-inline constexpr int kPathPoints = 40;
-inline constexpr float kPathStep = 0.05f;
+inline constexpr int kPathPoints = aim_path_parts::kRibbonPoints;
+inline constexpr float kPathStep = aim_path_parts::kTimerPlus;
 
 // The hull is a box 6 wide, 6 high (from 1 under the water) and 20 long.
 inline GameObject* BuildTestShip(World& world, const char* name, bool ai) {
@@ -72,20 +73,8 @@ inline GameObject* BuildTestShip(World& world, const char* name, bool ai) {
   add_group("LongRangeGun", Gun::GunType::LongRangeGun, 2, {0, kDeckGunHeight, 0});
   GameObject* left = add_group("LeftGuns", Gun::GunType::LeftGuns, 3, {-3.5f, 2, -1});
   left->transform().SetLocalEulerAngles({0, 270, 0});
-  // The left broadside's aim path: a pivot and one ribbon for each of two barrels.
-  auto* path = left->AddComponent<BallShortRangePath>();
-  path->SetEnabled(false);
-  path->SR_Gun = world.CreateObject("Pivot", left);
-  path->TimerPlus = kPathStep;
-  path->HitIndicator = ball_prefabs::kHitIndicator;
-  for (int i = 0; i < 2; ++i) {
-    GameObject* ribbon = world.CreateObject("Path", left);
-    ribbon->transform().SetLocalPosition({0, 2, 4.0f * static_cast<float>(i)});
-    auto* line = ribbon->AddComponent<LineRenderer>();
-    line->SetUseWorldSpace(false);
-    line->SetPositionCount(kPathPoints);
-    path->ShootPaths.emplace_back(ribbon);
-  }
+  // The left broadside shows its aim path.
+  AddBroadsideAimPath(world, *left->GetComponent<Gun>(), *world.CreateObject("Pivot", left));
   add_group("RightGuns", Gun::GunType::RightGuns, 3, {3.5f, 2, -1});
   return root;
 }

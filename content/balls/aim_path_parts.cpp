@@ -1,0 +1,58 @@
+#include "content/balls/aim_path_parts.h"
+
+#include "content/balls/ball_prefabs.h"
+#include "engine/core/world.h"
+#include "engine/graphics/line_renderer.h"
+#include "game/weapons/ball_long_range_path.h"
+#include "game/weapons/ball_short_range_path.h"
+#include "game/weapons/gun.h"
+
+namespace bs {
+
+namespace {
+
+// A ribbon in its own frame at a barrel's spawn point, facing along the group.
+GameObject* MakeRibbon(World& world, GameObject& parent, const Gun& gun, int barrel, Color color) {
+  GameObject* ribbon = world.CreateObject("ShootPath" + std::to_string(barrel), &parent);
+  ribbon->transform().SetPosition(gun.SpawnPoint(barrel));
+  ribbon->transform().SetRotation(gun.transform().rotation());
+  auto* line = ribbon->AddComponent<LineRenderer>();
+  line->SetUseWorldSpace(false);
+  line->SetPositionCount(aim_path_parts::kRibbonPoints);
+  line->SetWidth(0.3f, 0.15f);
+  line->SetColors(color, Color{color.r, color.g, color.b, 0.2f});
+  return ribbon;
+}
+
+}  // namespace
+
+BallShortRangePath& AddBroadsideAimPath(World& world, Gun& group, GameObject& pivot) {
+  auto* path = group.gameObject().AddComponent<BallShortRangePath>();
+  path->SetEnabled(false);
+  path->SR_Gun = &pivot;
+  path->TimerPlus = aim_path_parts::kTimerPlus;
+  path->HitIndicator = ball_prefabs::kHitIndicator;
+  for (int i = 0; i < static_cast<int>(group.Guns.size()); ++i) {
+    GameObject* ribbon =
+        MakeRibbon(world, group.gameObject(), group, i, Color{1.0f, 0.85f, 0.3f, 0.9f});
+    // Hidden until the group is chosen.
+    ribbon->SetActive(false);
+    path->ShootPaths.emplace_back(ribbon);
+  }
+  return *path;
+}
+
+BallLongRangePath& AddDeckGunAimPath(World& world, GameObject& holder, const Gun& deck_gun,
+                                     LayerMask water) {
+  auto* path = holder.AddComponent<BallLongRangePath>();
+  path->WaterLayer = water;
+  path->FlightTime = ball_prefabs::kLongRangeFlightTime;
+  path->TimerPlus = aim_path_parts::kTimerPlus;
+  for (int i = 0; i < static_cast<int>(deck_gun.Guns.size()); ++i) {
+    GameObject* ribbon = MakeRibbon(world, holder, deck_gun, i, Color{1.0f, 1.0f, 1.0f, 0.9f});
+    path->SpList.push_back({ribbon, ribbon->GetComponent<LineRenderer>()});
+  }
+  return *path;
+}
+
+}  // namespace bs
