@@ -47,6 +47,43 @@ TEST(ObjectsPeerTest, ACreatedObjectAndTheCallsMadeOnItAtOnceReachEveryPeer) {
   }
 }
 
+TEST(ObjectsPeerTest, TenCaptainsInOneRoomEachSeeEveryShipNamed) {
+  PeerTest t;
+  for (int i = 0; i < 10; ++i) {
+    MemoryPeers::PeerOptions o;
+    o.up = {0.02 + 0.01 * i, 0.01, 0.05, 0.2};
+    o.down = {0.03, 0.01, 0.05, 0.2};
+    t.Add(o);
+  }
+  for (std::size_t i = 0; i < 10; ++i) {
+    ASSERT_TRUE(t.Enter(i));
+    GameObject* ship =
+        t.net(i).Instantiate("Etruscan", Vec3{0, -100.0f * (i + 1), 0}, Quat::Identity(), 0);
+    ship->GetComponent<NetworkView>()->RPC("sincMyName", RpcTarget::kAll, true,
+                                           "captain " + std::to_string(i));
+  }
+  ASSERT_TRUE(t.peers.StepUntil(
+      [&] {
+        for (std::size_t i = 0; i < 10; ++i) {
+          if (t.net(i).networkObjects().size() != 10) return false;
+        }
+        return true;
+      },
+      5));
+  t.peers.StepSeconds(0.5);
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(t.net(i).playerList().size(), 10u);
+    std::vector<std::string> names;
+    for (GameObject* ship : t.net(i).networkObjects()) {
+      names.push_back(ship->GetComponent<Hull>()->captain);
+    }
+    // Ships joined before a peer came were named before it came: it knows their views only.
+    for (std::size_t j = i; j < 10; ++j) {
+      EXPECT_EQ(names[j], "captain " + std::to_string(j)) << "peer " << i;
+    }
+  }
+}
+
 TEST(ObjectsPeerTest, ALateJoinerReceivesEveryObjectThatStillExistsInCreationOrder) {
   PeerTest t;
   t.Add();
