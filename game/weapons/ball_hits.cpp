@@ -5,6 +5,7 @@
 #include "game/core/game_data.h"
 #include "game/effects/earned_gold.h"
 #include "game/effects/particle_efects.h"
+#include "game/ships/offline_ai_target.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
 #include "net/network_view.h"
@@ -13,6 +14,12 @@ namespace bs::ball_hits {
 
 ShipController* HitShip(GameObject& hit_object) {
   return hit_object.transform().root().gameObject().GetComponent<ShipController>();
+}
+
+OfflineAiTarget* OfflineAiShip(GameObject& hit_object) {
+  Transform* parent = hit_object.transform().parent();
+  if (parent == nullptr || parent->parent() == nullptr) return nullptr;
+  return parent->parent()->gameObject().GetComponent<OfflineAiTarget>();
 }
 
 bool IsShootersShip(GameObject& hit_object, const net::NetworkView* shooter) {

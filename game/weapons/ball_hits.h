@@ -5,6 +5,7 @@
 namespace bs {
 
 class GameObject;
+class OfflineAiTarget;
 class ShipController;
 class World;
 
@@ -17,6 +18,8 @@ namespace ball_hits {
 
 // The ship whose collider was hit (its root's ShipController), or nullptr.
 ShipController* HitShip(GameObject& hit_object);
+// The campaign AI ship whose hull was hit: the hit collider's grandparent.
+OfflineAiTarget* OfflineAiShip(GameObject& hit_object);
 // The firing ship itself: its root carries the shooter's view.
 bool IsShootersShip(GameObject& hit_object, const net::NetworkView* shooter);
 // This peer decides for the firing ship.

@@ -113,10 +113,8 @@ bool BallLongRange::Hit(const RaycastHit& hit, int damage) {
     if (w.scenes().activeSceneIndex() == kOfflineLevelScene) {
       if (target != nullptr) {
         target->ApplyDamage(damage, 0);
-      } else if (Transform* parent = object.transform().parent();
-                 parent != nullptr && parent->parent() != nullptr) {
-        auto* ai = parent->parent()->gameObject().GetComponent<OfflineAiTarget>();
-        if (ai != nullptr) ai->ApplyDamage(damage);
+      } else if (OfflineAiTarget* ai = ball_hits::OfflineAiShip(object)) {
+        ai->ApplyDamage(damage);
       }
     } else if (target != nullptr && ball_hits::ShooterControlledHere(shooter) &&
                !ball_hits::SameTeam(w, *shooter, *target)) {

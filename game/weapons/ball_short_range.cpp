@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/effects/particle_efects.h"
+#include "game/ships/offline_ai_target.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_hits.h"
 #include "game/weapons/ball_sounds.h"
@@ -15,6 +16,13 @@
 #include "net/network_view.h"
 
 namespace bs {
+
+namespace {
+
+// The campaign level scene.
+constexpr int kOfflineLevelScene = 3;
+
+}  // namespace
 
 void BallShortRange::Awake() {
   IgnoreLayers = ~IgnoreLayers;
@@ -95,7 +103,13 @@ void BallShortRange::Hit(const RaycastHit& hit, int damage) {
   // Bursting on its own ship does no harm.
   if (ball_hits::IsShootersShip(object, shooter)) return;
   ShipController* target = ball_hits::HitShip(object);
-  if (target == nullptr) return;
+  if (target == nullptr) {
+    // A campaign AI ship has no networked view: its damage is applied here, directly.
+    if (w.scenes().activeSceneIndex() == kOfflineLevelScene) {
+      if (OfflineAiTarget* ai = ball_hits::OfflineAiShip(object)) ai->ApplyDamage(damage);
+    }
+    return;
+  }
   if (ball_hits::ShooterControlledHere(shooter)) {
     if (ball_hits::SameTeam(w, *shooter, *target)) return;
     const int points = static_cast<int>(std::nearbyint(target->DamageReward() * 0.5f));

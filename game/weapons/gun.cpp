@@ -100,24 +100,25 @@ bool Gun::isReadyToFire() {
 }
 
 Routine Gun::setRateOfFire(int barrel) {
-  auto index = static_cast<std::size_t>(barrel);
+  const auto index = static_cast<std::size_t>(barrel);
+  if (index >= gunShootTimes.size()) co_return;
   gunShootTimes[index].ReadyTime = 0.0f;
-  while (gunShootTimes[index].ReadyTime < 1.0f) {
+  while (index < gunShootTimes.size() && gunShootTimes[index].ReadyTime < 1.0f) {
     gunShootTimes[index].ReadyTime += world().time().deltaTime() / RateOfFire();
     co_await NextFrame{};
   }
-  if (BulletCount > 0) gunShootTimes[index].IsReady = true;
+  if (index < gunShootTimes.size() && BulletCount > 0) gunShootTimes[index].IsReady = true;
 }
 
 Routine Gun::animateShootIndicator(int barrel) {
-  int watched = barrel;
   const int count = static_cast<int>(gunShootTimes.size());
+  int watched = barrel;
   if (count >= 2) {
     watched = barrel + 1 < count ? barrel + 1 : 0;
     if (gunShootTimes[static_cast<std::size_t>(watched)].IsReady) co_return;
   }
-  auto index = static_cast<std::size_t>(watched);
-  while (gunShootTimes[index].ReadyTime < 1.0f) {
+  const auto index = static_cast<std::size_t>(watched);
+  while (index < gunShootTimes.size() && gunShootTimes[index].ReadyTime < 1.0f) {
     if (shootIndicator) shootIndicator->SetFillAmount(1.0f - gunShootTimes[index].ReadyTime);
     co_await NextFrame{};
   }

@@ -14,6 +14,12 @@ namespace {
 
 constexpr int kCampaignLevel = 3;
 
+net::MessageInfo SentNow(World& world) {
+  net::MessageInfo info;
+  info.timestamp = world.System<net::NetworkService>().time();
+  return info;
+}
+
 // An offline AI ship as the weapons see it: it takes damage and tells its gun's damage.
 class OfflineAiShip : public Component, public OfflineAiTarget, public OfflineAiGunner {
  public:
@@ -71,6 +77,13 @@ TEST(OfflineHits, CampaignHitsAreAppliedDirectlyBothWays) {
   EXPECT_EQ(ai_deck.gunIndex, 0);
   scene.StepSeconds(2.5f);
   EXPECT_EQ(player.CurentHealth(), 100 - 17);
+
+  // A broadside ball reaches the campaign AI ship directly too.
+  const int before = ai.health;
+  player.GetComponent<GunRPC>()->ShootSR({0, 2, 50}, Quat::Identity(), 0, 200, 12,
+                                         SentNow(scene.world));
+  scene.StepSeconds(0.3f);
+  EXPECT_EQ(ai.health, before - 12);
 }
 
 TEST(OfflineHits, DeckGunHitOnASeaCreatureTakesItsHealthAndFliesItsRewardAsGold) {
@@ -90,7 +103,8 @@ TEST(OfflineHits, DeckGunHitOnASeaCreatureTakesItsHealthAndFliesItsRewardAsGold)
       << "shown on every peer, whoever fired";
 
   // A broadside ball only takes health.
-  ai.GetComponent<GunRPC>()->ShootSR({0, 2, 60}, Quat::Identity(), 0, 200, 10, {});
+  ai.GetComponent<GunRPC>()->ShootSR({0, 2, 60}, Quat::Identity(), 0, 200, 10,
+                                     SentNow(scene.world));
   scene.StepSeconds(0.3f);
   EXPECT_EQ(creature->heatlh, 50);
   EXPECT_EQ(WeaponScene::Stats(ai).Points(), 0);
