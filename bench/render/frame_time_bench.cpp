@@ -1,0 +1,86 @@
+// Frame time of the Sandbox view at 1280x720: a World step and the whole frame drawn and
+// finished by the GPU (llvmpipe on a machine without one), for the simple and the reflective
+// sea. Reports the median and the 99th percentile of single frames.
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/graphics/quality_settings.h"
+#include "engine/input/input.h"
+#include "platform/window/game_window.h"
+#include "render/frame_renderer.h"
+#include "scenes/scene_catalog.h"
+
+namespace bs {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+void BM_SandboxFrame(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    state.SkipWithError("no display (DISPLAY is unset)");
+    return;
+  }
+  WindowOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.visible = false;
+  options.resizable = false;
+  std::string error;
+  std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::unique_ptr<FrameRenderer> renderer = FrameRenderer::Create(FrameRendererOptions{}, error);
+  if (!renderer) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  World world;
+  world.AddSystem<Input>(kWidth, kHeight);
+  RegisterGame(world);
+  world.scenes().LoadScene("Sandbox");
+  world.Step(World::kDefaultFrameTime);
+  QualitySettings::Of(world).SetQualityLevel(static_cast<int>(state.range(0)));
+
+  std::vector<double> frame_ms;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    world.Step(World::kDefaultFrameTime);
+    renderer->Render(world, window->framebufferWidth(), window->framebufferHeight());
+    glFinish();
+    window->SwapBuffers();
+    frame_ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(frame_ms.begin(), frame_ms.end());
+  auto at = [&](double share) {
+    std::size_t i = static_cast<std::size_t>(share * static_cast<double>(frame_ms.size() - 1));
+    return frame_ms[i];
+  };
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["fps_median"] = 1000.0 / at(0.5);
+}
+BENCHMARK(BM_SandboxFrame)
+    ->ArgName("quality")
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+}  // namespace
+}  // namespace bs
+
+BENCHMARK_MAIN();
