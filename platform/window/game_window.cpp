@@ -184,6 +184,11 @@ void GameWindow::OnScroll(GLFWwindow* w, double dx, double dy) {
 
 void GameWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
   GameWindow* self = Owner(w);
+  // F11 switches between the window and the full screen, as desktop games do.
+  if (key == GLFW_KEY_F11 && action == GLFW_PRESS) {
+    self->SetFullscreen(!self->fullscreen_);
+    return;
+  }
   if (self->input_ == nullptr || action == GLFW_REPEAT) return;
   KeyCode code = KeyFromGlfw(key);
   if (code != KeyCode::kNone) self->input_->InjectKey(code, action == GLFW_PRESS);

@@ -1,0 +1,77 @@
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/input/input.h"
+#include "platform/window/main_loop.h"
+#include "tests/render/render_fixture.h"
+
+namespace bs::testing {
+namespace {
+
+class MainLoopTest : public RenderTest {};
+
+TEST_F(MainLoopTest, StepsTheWorldOnRealTimeAndDrawsEveryFrameMarkingTheLast) {
+  auto world = NewWorld();
+  world->System<Input>().SetScreenSize(640, 480);
+  int draws = 0;
+  int lasts = 0;
+  LoopLimits limits;
+  limits.frames = 4;
+  std::int64_t frames =
+      RunMainLoop(*world, *window_, nullptr, limits, [&](World&, int width, int height, bool last) {
+        ++draws;
+        lasts += last ? 1 : 0;
+        EXPECT_EQ(width, kWidth);
+        EXPECT_EQ(height, kHeight);
+      });
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(draws, 4);
+  EXPECT_EQ(lasts, 1);
+  EXPECT_GT(world->time().unscaledTime(), 0.0f);
+  // The game's screen is the window's framebuffer, and the mouse acts as a finger.
+  EXPECT_EQ(world->System<Input>().screenWidth(), kWidth);
+  EXPECT_EQ(world->System<Input>().screenHeight(), kHeight);
+  EXPECT_TRUE(world->System<Input>().mouseSimulatesTouch());
+}
+
+TEST_F(MainLoopTest, ATimeLimitOfZeroRunsOneFrameThatIsTheLast) {
+  auto world = NewWorld();
+  LoopLimits limits;
+  limits.seconds = 0.0;
+  int lasts = 0;
+  EXPECT_EQ(RunMainLoop(*world, *window_, nullptr, limits,
+                        [&](World&, int, int, bool last) { lasts += last ? 1 : 0; }),
+            1);
+  EXPECT_EQ(lasts, 1);
+}
+
+TEST_F(MainLoopTest, ScreenshotIsSavedAsAPngOfTheFrame) {
+  auto world = NewWorld();
+  Camera* camera = AddCamera(*world, {0, 0, 0}, {0, 0, 0});
+  camera->SetClearFlags(Camera::ClearFlags::kSolidColor);
+  camera->SetBackgroundColor(Color{1.0f, 0.5f, 0.0f, 1.0f});
+  Screenshot shot = Draw(*world);
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("render_test_" + std::to_string(::getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(WritePng(shot, path.string(), error)) << error;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  EXPECT_EQ(pixels[0], 255);
+  EXPECT_NEAR(pixels[1], 128, 1);
+  EXPECT_EQ(pixels[2], 0);
+  stbi_image_free(pixels);
+  std::filesystem::remove(path);
+
+  EXPECT_FALSE(WritePng(shot, (path / "no-such-folder" / "x.png").string(), error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(WritePng(Screenshot{}, path.string(), error));
+}
+
+}  // namespace
+}  // namespace bs::testing
