@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
@@ -50,15 +51,26 @@ TEST(DesktopDeviceTest, OpeningAnAddressAndVibratingAreLoggedWithoutControlChara
   EXPECT_EQ(log.lines()[1].text, "vibrate");
 }
 
-TEST(AudioDeviceTest, MixerVoicesPlayWithTheirSourcesVolumePitchAndLoop) {
-  std::string error;
-  std::unique_ptr<AudioDevice> device = AudioDevice::Open(error);
-  if (!device) GTEST_SKIP() << error;
-  World world;
+std::shared_ptr<AudioClip> SecondOfSound(const char* name) {
   auto clip = std::make_shared<AudioClip>();
-  clip->name = "Waves";
+  clip->name = name;
   clip->length = 1.0f;
   clip->samples.assign(44100, 0.1f);
+  return clip;
+}
+
+std::unique_ptr<AudioDevice> OpenDevice(std::string& error) {
+  // Without a sound card OpenAL's silent output still runs every source.
+  ::setenv("ALSOFT_DRIVERS", "null", 0);
+  return AudioDevice::Open(error);
+}
+
+TEST(AudioDeviceTest, MixerVoicesPlayWithTheirSourcesVolumePitchAndLoop) {
+  std::string error;
+  std::unique_ptr<AudioDevice> device = OpenDevice(error);
+  if (!device) GTEST_SKIP() << error;
+  World world;
+  auto clip = SecondOfSound("Waves");
   GameObject* object = world.CreateObject("Ambience");
   auto* source = object->AddComponent<AudioSource>();
   source->SetPlayOnAwake(false);
@@ -80,6 +92,34 @@ TEST(AudioDeviceTest, MixerVoicesPlayWithTheirSourcesVolumePitchAndLoop) {
   source->Stop();
   device->Update(world);
   EXPECT_EQ(device->playingVoices(), 0);
+}
+
+}  // namespace
+}  // namespace bs
+
+namespace bs {
+namespace {
+
+TEST(AudioDeviceTest, OneShotsPlayAtTheirShareAndClipsWithoutSamplesStaySilent) {
+  std::string error;
+  std::unique_ptr<AudioDevice> device = OpenDevice(error);
+  if (!device) GTEST_SKIP() << error;
+  World world;
+  GameObject* object = world.CreateObject("Gun");
+  auto* source = object->AddComponent<AudioSource>();
+  source->SetPlayOnAwake(false);
+  source->SetVolume(0.8f);
+  source->PlayOneShot(SecondOfSound("Shot"), 0.5f);
+  source->PlayOneShot(std::make_shared<AudioClip>(AudioClip{"NotYetMade", 1.0f}), 1.0f);
+  world.Step(1.0f / 60.0f);
+  device->Update(world);
+  ASSERT_EQ(device->playingVoices(), 1);
+  float gain = 0, pitch = 0;
+  bool looping = true;
+  ASSERT_TRUE(
+      device->VoiceSettings(AudioMixer::Of(world).voices().front().id, gain, pitch, looping));
+  EXPECT_NEAR(gain, 0.4f, 1e-4f);
+  EXPECT_FALSE(looping);
 }
 
 }  // namespace
