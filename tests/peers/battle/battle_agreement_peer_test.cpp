@@ -87,6 +87,52 @@ INSTANTIATE_TEST_SUITE_P(Links, BattleAgreement,
                                                   {Link(0), Link(0.05), Link(0.2)}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BattlePeers, ALateJoinerLearnsEveryShipAndItsStatisticsFromTheJoinMessages) {
+  BattlePeers battle({Link(0.05), Link(0.05), Link(0.1)});
+  ASSERT_TRUE(battle.EnterFirst(2));
+  const auto p0 = battle.SpawnPlayer(0, "empress", {-40, 0, -60}, 0);
+  const auto p1 = battle.SpawnPlayer(1, "greek_scout", {40, 0, -60}, 0);
+  const auto ai = battle.SpawnAi("AI_nina", {0, 0, 60}, 180);
+  battle.Stats(0, p0)->SetMyName("OLGA");
+  battle.Stats(1, p1)->SetMyName("PETAR");
+  battle.Stats(0, ai)->SetMyName("AI 1");
+  battle.Stats(1, p1)->AddPoints(9);
+  ShipController& doomed = *battle.Ship(0, ai);
+  ball_hits::ScoreHit(battle.world(0), *battle.Ship(0, p0)->View(), doomed, doomed.CurentHealth(),
+                      doomed.DamageReward() / 2, true, doomed.transform().position());
+  battle.StepSeconds(6.0);  // the AI ship is back
+  battle.Ship(1, p1)->StartShipRotation({100, 0, 100});
+  battle.StepSeconds(0.5);
+
+  ASSERT_TRUE(battle.EnterRoom(2));
+  // What the battle controllers do when a player joins: every peer tells of its own ship, the
+  // master also of the AI ships.
+  const std::int32_t joiner = battle.net(2).player().actor_id;
+  for (std::size_t p = 0; p < 2; ++p) {
+    const net::NetPlayer player = battle.net(p).FindPlayer(joiner).value();
+    std::vector<std::int32_t> told = {p == 0 ? p0 : p1};
+    if (p == 0) told.push_back(ai);
+    for (std::int32_t id : told) {
+      battle.Stats(p, id)->sendMyStats(player);
+      if (battle.Ship(p, id)->gameObject().activeSelf())
+        battle.Ship(p, id)->SendMyShipStats(player);
+    }
+  }
+  battle.StepSeconds(1.0);
+  battle.ExpectAgreement({p0, p1, ai}, "after the join");
+  EXPECT_EQ(battle.Stats(2, ai)->Deaths(), 1);
+  EXPECT_EQ(battle.Stats(2, p0)->Kills(), 1);
+  EXPECT_EQ(battle.Stats(2, p1)->Name(), "PETAR");
+  // From now on the joiner counts kills and deaths itself.
+  ShipController& scout = *battle.Ship(1, p1);
+  ball_hits::ScoreHit(battle.world(1), *scout.View(), *battle.Ship(1, p0), 1000, 5, false,
+                      scout.transform().position());
+  battle.StepSeconds(1.0);
+  EXPECT_EQ(battle.Stats(2, p1)->Kills(), 1);
+  EXPECT_EQ(battle.Stats(2, p0)->Deaths(), 1);
+  battle.ExpectAgreement({p0, p1, ai}, "after the joiner saw a sinking");
+}
+
 TEST(BattlePeers, RammingShipsAreExchangedOnceAndBothPeersCountTheSame) {
   BattlePeers battle({Link(0.05), Link(0.05)});
   ASSERT_TRUE(battle.EnterAll());

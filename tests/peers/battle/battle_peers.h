@@ -70,12 +70,20 @@ class BattlePeers {
   net::RoomClient& net(std::size_t i) { return peers.network(i); }
   std::size_t size() const { return const_cast<net::MemoryPeers&>(peers).size(); }
 
-  bool EnterAll() {
-    for (std::size_t i = 0; i < size(); ++i) {
-      if (!Enter(i)) return false;
-      GameData::Of(world(i)).IS_CONNECTION_OK = true;
+  bool EnterAll() { return EnterFirst(size()); }
+
+  // The first n peers join the room, one after the other.
+  bool EnterFirst(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!EnterRoom(i)) return false;
     }
-    // Let every clock settle on the server's time.
+    return true;
+  }
+
+  bool EnterRoom(std::size_t i) {
+    if (!Enter(i)) return false;
+    GameData::Of(world(i)).IS_CONNECTION_OK = true;
+    // Let the clock settle on the server's time.
     peers.StepSeconds(2.0, kFrame);
     return true;
   }
@@ -179,7 +187,7 @@ class BattlePeers {
     EXPECT_TRUE(StepUntil(
         [&] {
           for (std::size_t p = 0; p < size(); ++p) {
-            if (Ship(p, id) == nullptr) return false;
+            if (net(p).inRoom() && Ship(p, id) == nullptr) return false;
           }
           return true;
         },

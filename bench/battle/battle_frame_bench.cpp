@@ -1,0 +1,135 @@
+// One frame of a full free-for-all battle, headless: ten ships sailing and turning, about 150
+// deck-gun balls in flight with their line tests, bow waves, splashes and launch smoke playing
+// in view of the camera. Reports microseconds per frame; the goal is 50 or less on one core.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/effects/particle_efects_object.h"
+#include "content/ships/ship_specs.h"
+#include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/math/mathf.h"
+#include "game/core/game_data.h"
+#include "game/effects/particle_efects.h"
+#include "game/ships/ship_controller.h"
+#include "game/weapons/gun_rpc.h"
+#include "net/network_view.h"
+#include "net/offline_network.h"
+#include "scenes/prefab_catalog.h"
+#include "scenes/sandbox_scene.h"
+#include "scenes/scene_catalog.h"
+
+namespace bs {
+namespace {
+
+constexpr int kShips = 10;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRing = 400.0f;  // ships sail far enough apart never to meet
+
+class Battle {
+ public:
+  explicit Battle(int balls_in_flight) : balls_in_flight_(balls_in_flight) {
+    RegisterGameLayers(world_);
+    RegisterPrefabs(world_);
+    world_.scenes().Register("BattleMap", 2, [](World& w) {
+      BuildSandboxScene(w);
+      GameObject* camera = w.CreateObject("Main Camera");
+      camera->SetTag(Camera::kMainCameraTag);
+      camera->AddComponent<Camera>();
+      // Above the first ship, so the effects of its part of the battle are in view.
+      camera->transform().SetPosition({0, 40, kRing});
+      BuildParticleEfects(w);
+    });
+    net_ = &world_.AddSystem<net::OfflineNetwork>();
+    net_->CreateRoom({1, false, true});
+    world_.scenes().LoadScene(2);
+    world_.Step(kFrame);
+    GameData::Of(world_).IS_CONNECTION_OK = true;
+
+    const auto specs = ShipSpecs();
+    for (int i = 0; i < kShips; ++i) {
+      const float angle = 360.0f * static_cast<float>(i) / kShips;
+      const Vec3 place = Quat::Euler(0, angle, 0) * Vec3{0, 0, kRing};
+      const std::string resource = "AI_" + std::string(specs[i % specs.size()].name);
+      GameObject* object =
+          net_->InstantiateRoomObject(resource, {0, -100.0f * (i + 1), 0}, Quat::Identity(), 0);
+      ships_.push_back(object->GetComponent<ShipController>());
+      world_.Step(kFrame);
+      GameObject* spawn = world_.CreateObject("Spawn");
+      spawn->transform().SetPositionAndRotation(place, Quat::Euler(0, angle + 90, 0));
+      ships_.back()->RespawnShip(spawn->transform());
+      world_.Destroy(spawn);
+    }
+    // Until the sky is full of balls.
+    for (int f = 0; f < 240; ++f) Frame();
+  }
+
+  // What the captains do in a frame, then the frame itself.
+  void Frame() {
+    ++frame_;
+    // Every ship is told a new heading off its side every two seconds, so they turn all the time.
+    const int ship = frame_ % 120;
+    if (ship % 12 == 0) {
+      ShipController& s = *ships_[static_cast<std::size_t>(ship / 12)];
+      const Transform& t = s.transform();
+      s.StartShipRotation(t.position() + t.right() * 60.0f + t.forward() * 20.0f);
+    }
+    // Deck-gun shots out to sea, about as many per second as land.
+    launch_credit_ += static_cast<float>(balls_in_flight_) * kFrame / 2.0f;
+    while (launch_credit_ >= 1.0f) {
+      launch_credit_ -= 1.0f;
+      ShipController& s = *ships_[static_cast<std::size_t>(shots_++ % kShips)];
+      const Vec3 from = s.transform().position() + Vec3{0, 5, 0};
+      const Vec3 outward = Vec3{from.x, 0, from.z} / Vec3{from.x, 0, from.z}.magnitude();
+      const Vec3 target = Vec3{from.x, 0, from.z} + outward * 120.0f;
+      GunRPC::LaunchLongRange(world_, s.View(), from, target, Vec3::Distance(from, target), 20);
+    }
+    world_.Step(kFrame);
+  }
+
+  int BallsInFlight() const {
+    int n = 0;
+    if (ParticleEfects* pool = ParticleEfects::Instance(const_cast<World&>(world_))) {
+      for (const Ref<GameObject>& ball : pool->LongRangeBalls) n += ball && ball->activeSelf();
+    }
+    return n;
+  }
+
+  int ShipsAfloat() const {
+    int n = 0;
+    for (const ShipController* s : ships_) n += s->gameObject().activeSelf();
+    return n;
+  }
+
+ private:
+  int balls_in_flight_;
+  World world_;
+  net::OfflineNetwork* net_ = nullptr;
+  std::vector<ShipController*> ships_;
+  int frame_ = 0;
+  int shots_ = 0;
+  float launch_credit_ = 0.0f;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)));
+  for (auto _ : state) battle.Frame();
+  state.counters["ships"] = battle.ShipsAfloat();
+  state.counters["balls"] = battle.BallsInFlight();
+}
+// The full battle (150 balls), and the ships alone for comparison.
+BENCHMARK(BM_BattleFrame)
+    ->Arg(150)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace bs
+
+BENCHMARK_MAIN();
