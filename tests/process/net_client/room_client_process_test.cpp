@@ -155,6 +155,12 @@ TEST(RoomClientProcessTest, RealClientsShareARoomOnTheRealServer) {
   EXPECT_TRUE(peers[1]->net->isMasterClient());
   ASSERT_TRUE(StepUntil(
       peers, [&] { return peers[2]->world.Find("Etruscan") == nullptr; }, 10));
+
+  // The same client connects again and finds its old room.
+  ASSERT_TRUE(Enter(peers, *peers[0]));
+  EXPECT_EQ(peers[0]->net->roomName(), peers[1]->net->roomName());
+  EXPECT_EQ(peers[0]->net->playerList().size(), 3u);
+  EXPECT_FALSE(peers[0]->net->isMasterClient());
 }
 
 TEST(RoomClientProcessTest, TlsConnectsOnlyToAServerWhoseCertificateIsTrusted) {
