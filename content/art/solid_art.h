@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/mesh.h"
+#include "engine/physics/triangle_mesh.h"
+
+namespace bs {
+namespace art {
+
+// Something ships run into: the mesh to draw and the same closed surface as a collision shape.
+struct SolidArt {
+  MeshHandle mesh;
+  std::shared_ptr<const TriangleMesh> shape;
+};
+
+// The triangles of a mesh as a collision shape (for a MeshCollider).
+std::shared_ptr<const TriangleMesh> ToTriangleMesh(const Mesh& mesh);
+
+// A jagged rock standing out of the sea: about radius wide, height above the water, reaching
+// below it so no gap shows at the waterline. The same seed gives the same rock.
+SolidArt BuildRock(std::uint32_t seed, float radius, float height);
+
+// A low island: a sandy shore ring, grassy slopes and a rocky top, height above the water,
+// radius at the waterline. The same seed gives the same island.
+SolidArt BuildIsland(std::uint32_t seed, float radius, float height);
+
+}  // namespace art
+}  // namespace bs

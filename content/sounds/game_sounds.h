@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace bs {
+
+class World;
+
+// The game's sounds, made by our own synthesis at 44.1 kHz mono: the same samples every run.
+namespace game_sounds {
+
+inline constexpr int kSampleRate = 44100;
+
+inline constexpr std::string_view kCannonShotClose1 = "CannonShotClose1";
+inline constexpr std::string_view kCannonShotClose2 = "CannonShotClose2";
+inline constexpr std::string_view kCannonShotFar1 = "CannonShotFar1";
+inline constexpr std::string_view kCannonShotFar2 = "CannonShotFar2";
+inline constexpr std::string_view kExplosion = "Explosion";
+inline constexpr std::string_view kWaterSplash = "WaterSplash";
+inline constexpr std::string_view kSeaAmbience = "SeaAmbience";  // loops seamlessly
+inline constexpr std::string_view kShipRopes = "ShipRopes";      // rigging creak, loops
+inline constexpr std::string_view kClick = "Click";
+inline constexpr std::string_view kPurchase = "Purchase";
+
+struct SoundInfo {
+  std::string_view name;
+  float length;  // seconds
+  bool loops;
+};
+
+// Every sound with its length, in a fixed order.
+std::span<const SoundInfo> Sounds();
+
+// The samples of one sound (-1..1, mono, kSampleRate); empty for an unknown name.
+std::vector<float> Synthesize(std::string_view name);
+
+}  // namespace game_sounds
+
+// Puts every game sound with its samples into the World's AudioClips under its name.
+void RegisterGameSounds(World& world);
+
+}  // namespace bs
