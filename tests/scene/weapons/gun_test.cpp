@@ -49,6 +49,10 @@ struct SetUpCase {
   float want_short_range, want_short_rof;
 };
 
+void PrintTo(const SetUpCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class GunSetUp : public ::testing::TestWithParam<SetUpCase> {};
 
 TEST_P(GunSetUp, PlayerGroupsTakeUpgradesThenOneBonusEach) {
