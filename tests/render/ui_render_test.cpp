@@ -208,5 +208,25 @@ TEST_F(UiRenderTest, TextsAreMeasuredWithTheRealFontOnceTheRendererDraws) {
   EXPECT_GT(wrapped.y, wide->PreferredSize().y * 1.5f);
 }
 
+TEST_F(UiRenderTest, WorldSpaceLabelIsDrawnAtItsPlaceInTheScene) {
+  auto world = NewWorld();
+  InstallUiSystems(*world);
+  Camera* camera = AddCamera(*world, {0, 2, -10}, {0, 10, 0});
+  camera->SetClearFlags(Camera::ClearFlags::kSolidColor);
+  camera->SetBackgroundColor(Color::black());
+  Canvas* label = CreateCanvas(*world, "Ship Label");
+  label->SetRenderMode(Canvas::RenderMode::kWorldSpace);
+  label->transform().SetPosition({3, 4, 12});
+  label->transform().SetLocalScale(Vec3::one() * 0.01f);
+  label->GetComponent<RectTransform>()->SetSizeDelta({400, 200});
+  CreateImage(*world, "Health", &label->gameObject(), {0, 0}, {200, 100}, Color::green());
+  world->Step(1.0f / 60.0f);
+  Screenshot shot = Draw(*world);
+  Vec3 centre = camera->WorldToScreenPoint({3, 4, 12});
+  Vec3 beside = camera->WorldToScreenPoint({3 + 1.5f, 4, 12});
+  EXPECT_GT(PixelAt(shot, static_cast<int>(centre.x), static_cast<int>(centre.y)).g, 0.9f);
+  EXPECT_LT(PixelAt(shot, static_cast<int>(beside.x), static_cast<int>(beside.y)).g, 0.05f);
+}
+
 }  // namespace
 }  // namespace bs::testing
