@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/core/world.h"
+#include "engine/graphics/quality_settings.h"
 #include "platform/window/audio_device.h"
 #include "platform/window/game_window.h"
 #include "platform/window/main_loop.h"
@@ -16,6 +17,8 @@ WindowedRunResult RunWindowed(World& world, const CommandLine& options, std::str
   window_options.width = options.window_width;
   window_options.height = options.window_height;
   window_options.fullscreen = options.fullscreen;
+  // The scene has applied the player's graphics level by now.
+  window_options.samples = QualitySettings::Of(world).antiAliasing();
   std::unique_ptr<GameWindow> window = GameWindow::Open(window_options, error);
   if (!window) return WindowedRunResult::kNoWindow;
   std::unique_ptr<FrameRenderer> renderer = FrameRenderer::Create(FrameRendererOptions{}, error);

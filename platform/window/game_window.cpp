@@ -23,7 +23,7 @@ GameWindow* Owner(GLFWwindow* w) {
   return static_cast<GameWindow*>(glfwGetWindowUserPointer(w));
 }
 
-GLFWwindow* CreateGlesWindow(const WindowOptions& options, int creation_api) {
+GLFWwindow* CreateGlesWindow(const WindowOptions& options, int creation_api, int samples) {
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, creation_api);
@@ -33,6 +33,7 @@ GLFWwindow* CreateGlesWindow(const WindowOptions& options, int creation_api) {
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
   glfwWindowHint(GLFW_STENCIL_BITS, 8);
+  glfwWindowHint(GLFW_SAMPLES, samples);
   GLFWmonitor* monitor = options.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
   int width = options.width;
   int height = options.height;
@@ -53,8 +54,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   }
   if (!StartGlfw(error)) return nullptr;
   // The display's own context API first, EGL where it has no GLES profile.
-  GLFWwindow* handle = CreateGlesWindow(options, GLFW_NATIVE_CONTEXT_API);
-  if (handle == nullptr) handle = CreateGlesWindow(options, GLFW_EGL_CONTEXT_API);
+  GLFWwindow* handle = nullptr;
+  for (int samples : {options.samples, 0}) {
+    if (handle != nullptr || samples < 0) break;
+    handle = CreateGlesWindow(options, GLFW_NATIVE_CONTEXT_API, samples);
+    if (handle == nullptr) handle = CreateGlesWindow(options, GLFW_EGL_CONTEXT_API, samples);
+  }
   if (handle == nullptr) {
     const char* reason = nullptr;
     glfwGetError(&reason);

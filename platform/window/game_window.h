@@ -17,6 +17,9 @@ struct WindowOptions {
   bool resizable = true;
   // A hidden window still renders (tests and screenshots).
   bool visible = true;
+  // Samples per pixel of the framebuffer (0: none), as the graphics level asks; a display
+  // that cannot give them gets a window without.
+  int samples = 0;
   std::string title = "Broadside";
 };
 
