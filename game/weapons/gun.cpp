@@ -20,6 +20,16 @@ namespace bs {
 
 namespace {
 
+// A stored upgrade value into its range; an unreadable one counts as the lowest.
+float Clamped(float value, float lo, float hi) {
+  return std::isnan(value) ? lo : std::clamp(value, lo, hi);
+}
+
+int ClampedDamage(float value, int lo, int hi) {
+  return static_cast<int>(
+      std::nearbyint(Clamped(value, static_cast<float>(lo), static_cast<float>(hi))));
+}
+
 bool AnyBonus(const GameData& data, int bonus) {
   return data.BONUS == bonus || data.BONUS_YEARLY == bonus || data.BONUS_MONTHLY == bonus;
 }
@@ -39,12 +49,10 @@ void Gun::SetUpPlayerGuns() {
   const GameData& data = GameData::Of(w);
   BattleScreenHooks& screen = BattleScreenHooks::Of(w);
   if (ThisGun == GunType::LongRangeGun) {
-    SetDamage(std::clamp(
-        static_cast<int>(std::nearbyint(SecurePrefs::GetFloat(w, pref_keys::kLongRangeDamage))), 20,
-        35));
-    SetMaxRange(std::clamp(SecurePrefs::GetFloat(w, pref_keys::kLongRangeRange), 150.0f, 300.0f));
-    SetRateOfFire(std::clamp(std::fabs(SecurePrefs::GetFloat(w, pref_keys::kLongRangeRofForGuns)),
-                             5.0f, 6.5f));
+    SetDamage(ClampedDamage(SecurePrefs::GetFloat(w, pref_keys::kLongRangeDamage), 20, 35));
+    SetMaxRange(Clamped(SecurePrefs::GetFloat(w, pref_keys::kLongRangeRange), 150.0f, 300.0f));
+    SetRateOfFire(
+        Clamped(std::fabs(SecurePrefs::GetFloat(w, pref_keys::kLongRangeRofForGuns)), 5.0f, 6.5f));
     // One leaderboard bonus at most for the deck gun: damage before range before reload.
     if (AnyBonus(data, 3)) {
       SetDamage(Damage() + 5);
@@ -57,12 +65,10 @@ void Gun::SetUpPlayerGuns() {
       MaxRangeGraphic->transform().SetLocalScale({2.0f * MaxRange(), 1.0f, 2.0f * MaxRange()});
     }
   } else {
-    SetDamage(std::clamp(
-        static_cast<int>(std::nearbyint(SecurePrefs::GetFloat(w, pref_keys::kShortRangeDamage))),
-        10, 25));
-    SetMaxRange(std::clamp(SecurePrefs::GetFloat(w, pref_keys::kShortRangeRange), 50.0f, 155.0f));
-    SetRateOfFire(std::clamp(std::fabs(SecurePrefs::GetFloat(w, pref_keys::kShortRangeRofForGuns)),
-                             2.0f, 3.5f));
+    SetDamage(ClampedDamage(SecurePrefs::GetFloat(w, pref_keys::kShortRangeDamage), 10, 25));
+    SetMaxRange(Clamped(SecurePrefs::GetFloat(w, pref_keys::kShortRangeRange), 50.0f, 155.0f));
+    SetRateOfFire(
+        Clamped(std::fabs(SecurePrefs::GetFloat(w, pref_keys::kShortRangeRofForGuns)), 2.0f, 3.5f));
     if (auto* path = GetComponent<BallShortRangePath>()) path->SetEnabled(true);
     // One leaderboard bonus at most for a broadside: damage before range before reload.
     if (AnyBonus(data, 6)) {

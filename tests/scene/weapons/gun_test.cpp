@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 10, 50, 3.5f},
                       SetUpCase{"rounded to the nearest and negative reload taken whole", 34.6f,
                                 200, -5.5f, 12.5f, 60, -3, -1, -1, -1, 35, 200, 5.5f, 12, 60, 3},
+                      SetUpCase{"tampered values far outside every range", 3e38f, 1e30f, -1e30f,
+                                -3e38f, -1e30f, 1e30f, -1, -1, -1, 35, 300, 6.5f, 10, 50, 3.5f},
                       SetUpCase{"clamped into the upgrade ranges", 99, 999, 1, 1, 1, 9, -1, -1, -1,
                                 35, 300, 5, 10, 50, 3.5f},
                       SetUpCase{"deck damage from one board, broadside damage from another", 20,
