@@ -8,6 +8,7 @@
 #include "game/core/game_data.h"
 #include "game/effects/particle_efects.h"
 #include "game/ships/ship_controller.h"
+#include "game/weapons/ball_short_range.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/gun_rpc.h"
 #include "net/offline_network.h"
@@ -51,11 +52,15 @@ class CatalogueBattle {
   net::OfflineNetwork* net = nullptr;
 };
 
-Gun& DeckGun(ShipController& ship) {
+Gun& Group(ShipController& ship, Gun::GunType type) {
   for (Gun* gun : ship.gameObject().GetComponentsInChildren<Gun>(true)) {
-    if (gun->ThisGun == Gun::GunType::LongRangeGun) return *gun;
+    if (gun->ThisGun == type) return *gun;
   }
-  throw std::logic_error("no deck gun");
+  throw std::logic_error("no such gun group");
+}
+
+Gun& DeckGun(ShipController& ship) {
+  return Group(ship, Gun::GunType::LongRangeGun);
 }
 
 TEST(CatalogueShips, DeckGunAndBroadsideBallsHitAnotherCatalogueShip) {
@@ -75,6 +80,37 @@ TEST(CatalogueShips, DeckGunAndBroadsideBallsHitAnotherCatalogueShip) {
   battle.world.StepSeconds(0.3f);
   EXPECT_EQ(enemy.CurentHealth(), health - deck.Damage() - 11);
   EXPECT_EQ(enemy.Flames->transform().childCount(), 1);
+}
+
+TEST(CatalogueShips, BroadsidesFireOutwardFromTheirSideAndSplashClearOfTheShip) {
+  CatalogueBattle battle;
+  for (const char* name :
+       {"Etruscan", "greek_scout", "dying_gull", "chinese_junk", "nina", "empress"}) {
+    ShipController& ship = battle.Spawn(name, {0, 0, -400});
+    const int health = ship.CurentHealth();
+    ParticleEfects& pool = *ParticleEfects::Instance(battle.world);
+    for (Gun::GunType side : {Gun::GunType::LeftGuns, Gun::GunType::RightGuns}) {
+      Gun& group = Group(ship, side);
+      const float outward = side == Gun::GunType::LeftGuns ? -1.0f : 1.0f;
+      group.ShootShortRange();
+      GameObject* ball = nullptr;
+      for (const auto& b : pool.ShortRangeBalls) {
+        if (b->activeSelf()) ball = b.get();
+      }
+      ASSERT_NE(ball, nullptr) << name;
+      const Vec3 muzzle = ball->transform().position();
+      battle.world.StepFrames(6);
+      const Vec3 flown =
+          ball->GetComponent<BallShortRange>()->CnnBll->transform().position() - muzzle;
+      EXPECT_GT(flown.x * outward, 1.0f) << name;
+      battle.world.StepSeconds(3.0f);
+      EXPECT_FALSE(ball->activeSelf()) << name << ": down in the sea";
+    }
+    EXPECT_EQ(ship.CurentHealth(), health) << name;
+    EXPECT_EQ(ship.Flames->transform().childCount(), 0) << name;
+    battle.net->Destroy(&ship.gameObject());
+    battle.world.Step(World::kDefaultFrameTime);
+  }
 }
 
 }  // namespace
