@@ -28,8 +28,6 @@ class FrameRenderer {
   void Render(World& world, int width, int height);
 
   const SceneRenderer::Counts& sceneCounts() const { return scene_.counts(); }
-  int uiItemsDrawn() const { return ui_->itemsDrawn(); }
-  const std::shared_ptr<FontAtlas>& font() const { return font_; }
 
  private:
   FrameRenderer() = default;

@@ -30,7 +30,6 @@ class MeshCache {
   const GpuMesh& Get(const std::shared_ptr<Mesh>& mesh);
   // Frees the GPU copies of meshes nobody holds any more.
   void Collect();
-  std::size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {

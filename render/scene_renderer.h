@@ -60,7 +60,6 @@ class SceneRenderer {
     int particles = 0;
   };
   const Counts& counts() const { return counts_; }
-  MeshCache& meshes() { return mesh_cache_; }
 
  private:
   struct MeshItem {

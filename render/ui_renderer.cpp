@@ -271,7 +271,6 @@ void UiRenderer::DrawItems(World& world, bool world_space, const Matrix4& view_p
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
       AddText(*text, item, where);
     }
-    ++items_drawn_;
   }
   batch_->Flush();
   glDisable(GL_SCISSOR_TEST);
@@ -281,7 +280,6 @@ void UiRenderer::DrawItems(World& world, bool world_space, const Matrix4& view_p
 }
 
 void UiRenderer::DrawScreenCanvases(World& world, int width, int height) {
-  items_drawn_ = 0;
   glViewport(0, 0, width, height);
   DrawItems(world, false, PixelProjection(width, height));
 }

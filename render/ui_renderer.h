@@ -30,7 +30,6 @@ class UiRenderer {
   bool Init(std::string& error);
   void DrawScreenCanvases(World& world, int width, int height);
   void DrawWorldCanvases(World& world, const Matrix4& view_projection);
-  int itemsDrawn() const { return items_drawn_; }
 
  private:
   // Maps a point of the item's rectangle space to where it is drawn.
@@ -51,7 +50,6 @@ class UiRenderer {
   std::unique_ptr<VertexBatch> batch_;
   unsigned int atlas_texture_ = 0;
   std::optional<Rect> current_clip_;
-  int items_drawn_ = 0;
 };
 
 }  // namespace bs

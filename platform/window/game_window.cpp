@@ -100,17 +100,17 @@ void GameWindow::AttachInput(Input* input) {
 void GameWindow::PollEvents() {
   glfwPollEvents();
 }
+
 void GameWindow::SwapBuffers() {
   glfwSwapBuffers(window_);
 }
+
 void GameWindow::MakeCurrent() {
   glfwMakeContextCurrent(window_);
 }
+
 bool GameWindow::ShouldClose() const {
   return glfwWindowShouldClose(window_) == GLFW_TRUE;
-}
-void GameWindow::RequestClose() {
-  glfwSetWindowShouldClose(window_, GLFW_TRUE);
 }
 
 int GameWindow::framebufferWidth() const {

@@ -44,13 +44,11 @@ class GameWindow {
   void SwapBuffers();
   void MakeCurrent();
   bool ShouldClose() const;
-  void RequestClose();
 
   int framebufferWidth() const;
   int framebufferHeight() const;
   bool fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
-  GLFWwindow* handle() const { return window_; }
 
  private:
   GameWindow() = default;
