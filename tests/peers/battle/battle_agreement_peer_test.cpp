@@ -70,7 +70,14 @@ TEST_P(BattleAgreement, EveryPeerSeesTheSameShipsAfterAScriptedFight) {
   }
   battle.ExpectAgreement(ships, "after the sinking");
 
-  battle.StepSeconds(5.0);
+  // The master brings the AI ship back 5 s after it sank.
+  battle.StepSeconds(3.8);
+  for (std::size_t p = 0; p < battle.size(); ++p) {
+    EXPECT_FALSE(battle.Ship(p, ai)->gameObject().activeSelf()) << p;
+  }
+  battle.StepSeconds(0.4);
+  EXPECT_TRUE(battle.Ship(0, ai)->gameObject().activeSelf());
+  battle.StepSeconds(0.8);
   for (std::size_t p = 0; p < battle.size(); ++p) {
     EXPECT_TRUE(battle.Ship(p, ai)->gameObject().activeSelf()) << p;
     EXPECT_EQ(battle.Ship(p, ai)->CurentHealth(), battle.Ship(p, ai)->Health()) << p;
