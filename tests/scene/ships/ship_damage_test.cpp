@@ -201,6 +201,18 @@ TEST(ShipObstacles, ARockSinksTheShipWithADeathAndNoKill) {
   EXPECT_EQ(ShipScene::Stats(other).Kills(), 0);
 }
 
+TEST(ShipObstacles, ASeaCreatureSinksTheShipToo) {
+  ShipScene scene;
+  ShipController& ship = scene.Spawn("AI_nina", {0, 0, 0});
+  GameObject* creature = scene.world.CreateObject("Kraken");
+  creature->SetTag("Monster");
+  creature->AddComponent<BoxCollider>(Vec3::zero(), Vec3{6, 6, 6});
+  creature->transform().SetPosition(ship.transform().position() + Vec3{0, 0, 20});
+  scene.StepSeconds(3.0f);
+  EXPECT_FALSE(ship.gameObject().activeSelf());
+  EXPECT_EQ(ShipScene::Stats(ship).Deaths(), 1);
+}
+
 TEST(ShipObstacles, TheSeaIsNoObstacle) {
   ShipScene scene;
   ShipController& ship = scene.Spawn("AI_greek_scout", {0, 0, 0});
