@@ -131,9 +131,10 @@ out vec4 o_color;
 // Slope of a few travelling waves: their sum's gradient tilts the surface normal.
 vec2 WaveSlope(vec2 p) {
   vec2 slope = vec2(0.0);
-  const vec2 dirs[4] = vec2[4](vec2(1.0, 0.2), vec2(-0.4, 1.0), vec2(0.7, -0.7), vec2(-1.0, -0.3));
-  const float scales[4] = float[4](1.0, 0.61, 0.37, 0.23);
-  for (int i = 0; i < 4; ++i) {
+  const vec2 dirs[5] = vec2[5](vec2(1.0, 0.2), vec2(-0.4, 1.0), vec2(0.7, -0.7),
+                               vec2(-1.0, -0.3), vec2(0.3, 0.9));
+  const float scales[5] = float[5](1.0, 0.617, 0.383, 0.271, 0.173);
+  for (int i = 0; i < 5; ++i) {
     vec2 d = normalize(dirs[i]);
     float k = 6.2831853 / (u_wave_length * scales[i]);
     float speed = sqrt(9.81 / k);
@@ -146,7 +147,7 @@ vec2 WaveSlope(vec2 p) {
 void main() {
   // Waves finer than a pixel would shimmer: they calm down with the distance.
   float footprint = length(fwidth(v_world.xz));
-  vec2 slope = WaveSlope(v_world.xz) / (1.0 + footprint * 6.0 / u_wave_length);
+  vec2 slope = WaveSlope(v_world.xz) / (1.0 + footprint * 16.0 / u_wave_length);
   vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
   vec3 to_camera = normalize(u_camera - v_world);
   float facing = max(dot(n, to_camera), 0.0);
