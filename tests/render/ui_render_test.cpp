@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/ui_factory.h"
@@ -206,6 +207,25 @@ TEST_F(UiRenderTest, TextsAreMeasuredWithTheRealFontOnceTheRendererDraws) {
   EXPECT_LT(narrow->PreferredSize().x * 2.0f, wide->PreferredSize().x);
   Vec2 wrapped = wide->PreferredSize(wide->PreferredSize().x * 0.6f);
   EXPECT_GT(wrapped.y, wide->PreferredSize().y * 1.5f);
+}
+
+TEST_F(UiRenderTest, SliderFillFollowsItsValue) {
+  UiScene scene = NewUiScene();
+  Slider* speed = CreateSlider(*scene.world, "Speed", &scene.canvas->gameObject(), {0, 0},
+                               {1000, 100}, 0.0f, 1.0f, 0.25f);
+  scene.world->Step(1.0f / 60.0f);
+  Rect r = speed->GetComponent<RectTransform>()->screenRect();
+  int y = static_cast<int>(r.center().y);
+  auto at = [&](const Screenshot& shot, float share) {
+    return PixelAt(shot, static_cast<int>(r.xMin() + r.width * share), y).r;
+  };
+  Screenshot quarter = Draw(*scene.world);
+  EXPECT_GT(at(quarter, 0.1f), 0.95f);
+  EXPECT_NEAR(at(quarter, 0.7f), 80.0f / 255.0f, 0.02f);
+  speed->SetValue(0.9f);
+  scene.world->Step(1.0f / 60.0f);
+  Screenshot most = Draw(*scene.world);
+  EXPECT_GT(at(most, 0.7f), 0.95f);
 }
 
 TEST_F(UiRenderTest, WorldSpaceLabelIsDrawnAtItsPlaceInTheScene) {
