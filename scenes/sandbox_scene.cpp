@@ -3,9 +3,29 @@
 #include <array>
 #include <string>
 
+#include "content/effects/particle_efects_object.h"
+#include "content/names/captain_names.h"
+#include "content/ships/ship_specs.h"
 #include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/math/quat.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/ui/ui_factory.h"
+#include "game/ai/ai_crew.h"
+#include "game/ai/ai_names.h"
+#include "game/control/hud_controller.h"
+#include "game/control/my_camera.h"
+#include "game/core/game_data.h"
+#include "game/data/captain_name.h"
+#include "game/data/pref_keys.h"
+#include "game/data/secure_prefs.h"
+#include "game/ships/battle_hooks.h"
+#include "game/ships/scoreboard.h"
+#include "game/ships/ship_controller.h"
+#include "game/ships/ship_game_stats.h"
+#include "net/offline_network.h"
+#include "scenes/prefab_catalog.h"
 
 namespace bs {
 namespace {
@@ -37,6 +57,142 @@ class SandboxReport : public Component {
   }
 };
 
+// The offline service the sandbox made for its own battle, so that a reload finds it again.
+struct SandboxNetwork {
+  net::OfflineNetwork* network = nullptr;
+};
+
+// Where ships enter and come back: round the middle of the sea, facing inward, clear of rocks.
+struct SpawnPlace {
+  Vec3 position;
+  float yaw;
+};
+
+constexpr std::array<SpawnPlace, 5> kSpawnPlaces{{
+    {{0, 0, -40}, 0},
+    {{130, 0, 20}, 270},
+    {{-40, 0, 150}, 160},
+    {{-150, 0, -60}, 60},
+    {{90, 0, -150}, 330},
+}};
+constexpr std::array<std::string_view, 4> kAiShips{"greek_scout", "nina", "dying_gull",
+                                                   "chinese_junk"};
+
+// A small offline battle: the player's ship as chosen in the shipyard, with its camera input,
+// and four AI ships with captains. Ships that sink come back at their spawn place (the player's
+// after 10 s, an AI ship after 5 s). At the end of the run it writes the scoreboard to the log.
+class SandboxBattle : public Component {
+ public:
+  net::OfflineNetwork* network = nullptr;
+
+  void Start() override {
+    World& w = world();
+    GameData& data = GameData::Of(w);
+    data.GAME_TYPE = GameType::FreeForAll;
+    data.IS_CONNECTION_OK = true;
+    if (network == nullptr || !network->inRoom()) {
+      w.log().Error("Sandbox battle: no offline room; no ships");
+      return;
+    }
+    auto* names = GetComponent<AiNames>();
+    BattleHooks& hooks = BattleHooks::Of(w);
+    hooks.StartSpawnShip = [this](float seconds) {
+      if (GameObject* ship = GameData::Of(world()).MY_SHIP) Respawn(*ship, seconds);
+    };
+    hooks.RespawnAiShip = [this](float seconds, GameObject& ship) { Respawn(ship, seconds); };
+
+    const std::string chosen = SecurePrefs::GetString(w, pref_keys::kTrenutniBrod);
+    const std::string resource = FindShipSpec(chosen) != nullptr ? chosen : "Etruscan";
+    if (resource != chosen) w.log().Warn("Sandbox: no ship \"" + chosen + "\"; sailing Etruscan");
+    data.MY_SHIP_NAME = BattleCaptainName(w);
+    GameObject* mine = network->Instantiate(resource, Vec3::zero(), Quat::Identity(), 0);
+    if (mine == nullptr) return;
+    mine->AddComponent<HUDController>();
+    mine->AddComponent<MyCamera>();
+    data.MY_SHIP = mine;
+    Enter(*mine, 0, data.MY_SHIP_NAME);
+
+    for (std::size_t i = 0; i < kAiShips.size(); ++i) {
+      GameObject* ai = network->InstantiateRoomObject(
+          std::string(kAiPrefix) + std::string(kAiShips[i]), Vec3::zero(), Quat::Identity(), 0);
+      if (ai == nullptr) continue;
+      AddAiCaptain(*ai);
+      Enter(*ai, i + 1, names != nullptr ? names->GetRandomAiName() : "AI " + std::to_string(i));
+    }
+  }
+
+  void OnApplicationQuit() override {
+    World& w = world();
+    w.log().Info("Final scoreboard after " +
+                 std::to_string(Mathf::RoundToInt(w.time().timeSinceLevelLoad())) + " s");
+    int rank = 0;
+    for (ShipGameStats* stats : RankShipsByPoints(GameData::Of(w).ALL_SHIPS)) {
+      w.log().Info(std::to_string(++rank) + ". \"" + stats->Name() + "\" (" +
+                   stats->gameObject().name() + "): " + std::to_string(stats->Points()) +
+                   " points, " + std::to_string(stats->Kills()) + " kills, " +
+                   std::to_string(stats->Deaths()) + " deaths");
+    }
+  }
+
+ private:
+  // Shown at its spawn place once its components have started.
+  void Enter(GameObject& ship, std::size_t place, const std::string& name) {
+    places_.push_back({Ref<GameObject>(&ship), place});
+    const Ref<GameObject> entering(&ship);
+    Invoke("Enter " + std::to_string(place), 0.0f, [this, entering, place, name] {
+      GameObject* object = entering.get();
+      if (object == nullptr) return;
+      if (auto* stats = object->GetComponent<ShipGameStats>()) stats->SetMyName(name);
+      Place(*object, place);
+    });
+  }
+
+  void Respawn(GameObject& ship, float seconds) {
+    const Ref<GameObject> sunk(&ship);
+    Invoke("Respawn " + ship.name(), seconds, [this, sunk] {
+      GameObject* object = sunk.get();
+      if (object == nullptr) return;
+      for (const auto& [who, place] : places_) {
+        if (who.get() == object) Place(*object, place);
+      }
+    });
+  }
+
+  void Place(GameObject& ship, std::size_t place) {
+    auto* controller = ship.GetComponent<ShipController>();
+    if (controller == nullptr) return;
+    GameObject* spawn = world().CreateObject("Spawn place");
+    spawn->transform().SetPositionAndRotation(kSpawnPlaces[place].position,
+                                              Quat::Euler(0, kSpawnPlaces[place].yaw, 0));
+    controller->RespawnShip(spawn->transform());
+    world().Destroy(spawn);
+  }
+
+  std::vector<std::pair<Ref<GameObject>, std::size_t>> places_;
+};
+
+// The battle's own pieces: the offline room, input, effects, the main camera with its crosshair
+// and the captain names.
+void BuildSandboxBattle(World& world, GameObject& scripts) {
+  SandboxNetwork& own = world.Context<SandboxNetwork>();
+  if (own.network == nullptr) {
+    own.network = &world.AddSystem<net::OfflineNetwork>();
+    own.network->CreateRoom({1, false, true});
+  }
+  ui::InstallUiSystems(world);
+  if (!world.prefabs().Has("Etruscan")) RegisterPrefabs(world);
+  BuildParticleEfects(world);
+
+  GameObject* camera = world.CreateObject("Main Camera");
+  camera->SetTag(Camera::kMainCameraTag);
+  camera->AddComponent<Camera>();
+  world.CreateObject("Croshair", camera)->transform().SetLocalPosition({0, -2, 20});
+
+  auto* names = scripts.AddComponent<AiNames>();
+  names->aiNames = std::string(content::CaptainNames());
+  scripts.AddComponent<SandboxBattle>()->network = own.network;
+}
+
 }  // namespace
 
 void BuildSandboxScene(World& world) {
@@ -62,6 +218,12 @@ void BuildSandboxScene(World& world) {
   GameObject* scripts = world.CreateObject("_Scripts");
   scripts->SetTag("_Scripts");
   scripts->AddComponent<SandboxReport>();
+
+  // A World that brings its own networking service (a test, a battle map) gets the sea alone.
+  auto* network = world.FindSystem<net::NetworkService>();
+  if (network == nullptr || network == world.Context<SandboxNetwork>().network) {
+    BuildSandboxBattle(world, *scripts);
+  }
 }
 
 }  // namespace bs

@@ -9,6 +9,10 @@ class World;
 //   "Rocks"    holds "Rock 1".."Rock 3", tag "Mountain", layer "Mountain"
 //   "Sun"      the directional light, pitched down 50 degrees
 //   "_Scripts" tag "_Scripts": reports the sandbox in the log once a second
+// A World without a networking service of its own also gets a small offline battle: an offline
+// room, input, the effect pools, "Main Camera" with its "Croshair", the captain names, the
+// player's ship of "TrenutniBrod" with its camera input and four AI ships with captains; the
+// final scoreboard goes to the log when the app quits.
 void BuildSandboxScene(World& world);
 
 }  // namespace bs
