@@ -10,7 +10,7 @@ std::string_view CaptainNames() {
       " VAIKRU,МЯДА ,  ΡΑΧΥΚ , SKEBROUTH,ЗИЖИК ,ТЮЧЕСТАЛ,"
       "RO РИК,CAPT NAIDRATH,ΚΑΝΙ TRERN,КРЯМУСЯЛ,ДЮР,=RUKUR=,VABROUGA,"
       "GOUSKOVLU TEK,ШЮЖОТЕЙ,MUKROUREAS,GRUS,SKISKOS,LAKEABASK DOUVEAM,"
-      "KAIL!КУК,LATOBUS.KUN,ЧЕЙ497,NIGEAN,КОТАС,VEAV163,ΡΑΣ SUDAIM,"
+      "KAIL!КУК,LATOBUS.KUN,ЧЕЙ497,NIDEAN,КОТАС,VEAV163,ΡΑΣ SUDAIM,"
       "ДЯКРАШ STIX,BEAK,РЯЦ^KUK,*NEAKATREN*,ΜΟΦΥΡΥΛ,#VAIK#,"
       "КРАШАР,SKU,ΧΗΜΟΚ,DRAR,~TROMIBIRN~,ЧОЖЕРИР KEASKEAR,"
       "STEVITREAN ТЯК,ДУКЮЛ STEAK,ROKEANAS,ΛΗΧΗΓΕΣ ΜΗΚΥΣ,"
