@@ -4,9 +4,6 @@
 
 #include <mutex>
 
-#include "engine/input/input.h"
-#include "platform/window/key_mapping.h"
-
 namespace bs {
 namespace {
 
@@ -90,11 +87,8 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::AttachInput(Input* input) {
-  input_ = input;
-  if (input_ == nullptr) return;
-  // No touch screen on a desktop: the mouse is the one finger.
-  input_->SetMouseSimulatesTouch(true);
-  UpdateScreenSize();
+  input_.Attach(input);
+  UpdateSizes();
 }
 
 void GameWindow::PollEvents() {
@@ -139,52 +133,29 @@ void GameWindow::SetFullscreen(bool on) {
                          windowed_height_, 0);
   }
   fullscreen_ = on;
-  UpdateScreenSize();
+  UpdateSizes();
 }
 
-void GameWindow::UpdateScreenSize() {
-  if (input_ == nullptr) return;
-  int w = framebufferWidth();
-  int h = framebufferHeight();
-  // A minimised window reports 0x0; the game keeps its last size then.
-  if (w >= 1 && h >= 1) input_->SetScreenSize(w, h);
-}
-
-void GameWindow::ToScreen(double x, double y, float& sx, float& sy) const {
+void GameWindow::UpdateSizes() {
   int ww = 0, wh = 0;
   glfwGetWindowSize(window_, &ww, &wh);
-  int fw = framebufferWidth();
-  int fh = framebufferHeight();
-  double kx = ww > 0 ? static_cast<double>(fw) / ww : 1.0;
-  double ky = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
-  sx = static_cast<float>(x * kx);
-  sy = static_cast<float>(fh - y * ky);
+  input_.SetSizes(ww, wh, framebufferWidth(), framebufferHeight());
 }
 
 void GameWindow::OnCursor(GLFWwindow* w, double x, double y) {
-  GameWindow* self = Owner(w);
-  if (self->input_ == nullptr) return;
-  float sx = 0, sy = 0;
-  self->ToScreen(x, y, sx, sy);
-  self->input_->InjectMousePosition({sx, sy});
+  Owner(w)->input_.Cursor(x, y);
 }
 
 void GameWindow::OnButton(GLFWwindow* w, int button, int action, int /*mods*/) {
-  GameWindow* self = Owner(w);
-  if (self->input_ == nullptr || button < 0 || button >= Input::kMouseButtonCount) return;
   double x = 0, y = 0;
   glfwGetCursorPos(w, &x, &y);
-  float sx = 0, sy = 0;
-  self->ToScreen(x, y, sx, sy);
-  self->input_->InjectMousePosition({sx, sy});
-  self->input_->InjectMouseButton(button, action == GLFW_PRESS);
+  GameWindow* self = Owner(w);
+  self->input_.Cursor(x, y);
+  self->input_.Button(button, action == GLFW_PRESS);
 }
 
 void GameWindow::OnScroll(GLFWwindow* w, double dx, double dy) {
-  GameWindow* self = Owner(w);
-  if (self->input_ != nullptr) {
-    self->input_->InjectMouseScroll({static_cast<float>(dx), static_cast<float>(dy)});
-  }
+  Owner(w)->input_.Scroll(dx, dy);
 }
 
 void GameWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
@@ -194,21 +165,15 @@ void GameWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int
     self->SetFullscreen(!self->fullscreen_);
     return;
   }
-  if (self->input_ == nullptr || action == GLFW_REPEAT) return;
-  KeyCode code = KeyFromGlfw(key);
-  if (code != KeyCode::kNone) self->input_->InjectKey(code, action == GLFW_PRESS);
+  self->input_.Key(key, action);
 }
 
 void GameWindow::OnChar(GLFWwindow* w, unsigned int code_point) {
-  GameWindow* self = Owner(w);
-  if (self->input_ == nullptr) return;
-  std::string text = Utf8FromCodePoint(code_point);
-  if (!text.empty()) self->input_->InjectText(text);
+  Owner(w)->input_.Character(code_point);
 }
 
 void GameWindow::OnFocus(GLFWwindow* w, int focused) {
-  GameWindow* self = Owner(w);
-  if (self->input_ != nullptr && focused == GLFW_FALSE) self->input_->InjectFocusLost();
+  if (focused == GLFW_FALSE) Owner(w)->input_.FocusLost();
 }
 
 void GameWindow::OnIconify(GLFWwindow* w, int iconified) {
@@ -217,7 +182,7 @@ void GameWindow::OnIconify(GLFWwindow* w, int iconified) {
 }
 
 void GameWindow::OnFramebufferSize(GLFWwindow* w, int /*width*/, int /*height*/) {
-  Owner(w)->UpdateScreenSize();
+  Owner(w)->UpdateSizes();
 }
 
 }  // namespace bs

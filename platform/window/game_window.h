@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/window_input.h"
+
 struct GLFWwindow;
 
 namespace bs {
@@ -52,9 +54,7 @@ class GameWindow {
 
  private:
   GameWindow() = default;
-  void UpdateScreenSize();
-  // Window coordinates (top-left origin) to framebuffer pixels with a bottom-left origin.
-  void ToScreen(double x, double y, float& sx, float& sy) const;
+  void UpdateSizes();
 
   static void OnCursor(GLFWwindow* w, double x, double y);
   static void OnButton(GLFWwindow* w, int button, int action, int mods);
@@ -66,7 +66,7 @@ class GameWindow {
   static void OnFramebufferSize(GLFWwindow* w, int width, int height);
 
   GLFWwindow* window_ = nullptr;
-  Input* input_ = nullptr;
+  WindowInput input_;
   std::function<void(bool)> pause_handler_;
   bool fullscreen_ = false;
   int windowed_x_ = 0;

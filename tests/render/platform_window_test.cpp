@@ -13,6 +13,7 @@
 #include "platform/window/audio_device.h"
 #include "platform/window/desktop_device.h"
 #include "platform/window/key_mapping.h"
+#include "platform/window/window_input.h"
 
 namespace bs {
 namespace {
@@ -39,6 +40,65 @@ TEST(KeyMappingTest, TypedCharactersAreUtf8AndControlCodesAreDropped) {
   EXPECT_EQ(Utf8FromCodePoint(0x08), "");
   EXPECT_EQ(Utf8FromCodePoint(0xd800), "");
   EXPECT_EQ(Utf8FromCodePoint(0x110000), "");
+}
+
+TEST(WindowInputTest, LeftButtonIsOneFingerAtFramebufferPixelsFromTheBottomLeft) {
+  World world;
+  Input& input = world.AddSystem<Input>(100, 100);
+  WindowInput events;
+  events.Attach(&input);
+  // A window of 640x360 points on a framebuffer of twice as many pixels.
+  events.SetSizes(640, 360, 1280, 720);
+  EXPECT_EQ(input.screenWidth(), 1280);
+  EXPECT_EQ(input.screenHeight(), 720);
+
+  events.Cursor(100, 50);
+  events.Button(0, true);
+  world.Step(1.0f / 60.0f);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kBegan);
+  EXPECT_FLOAT_EQ(input.GetTouch(0).position.x, 200.0f);
+  EXPECT_FLOAT_EQ(input.GetTouch(0).position.y, 620.0f);
+
+  events.Cursor(150, 50);
+  world.Step(1.0f / 60.0f);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kMoved);
+  EXPECT_FLOAT_EQ(input.GetTouch(0).position.x, 300.0f);
+
+  events.Button(0, false);
+  world.Step(1.0f / 60.0f);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kEnded);
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(input.touchCount(), 0);
+
+  // The right button is a mouse button only.
+  events.Button(1, true);
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_TRUE(input.GetMouseButtonDown(1));
+}
+
+TEST(WindowInputTest, EscapeIsTheBackKeyRepeatsAreNoPressesAndTypedTextArrives) {
+  World world;
+  Input& input = world.AddSystem<Input>();
+  WindowInput events;
+  events.Attach(&input);
+  events.Key(GLFW_KEY_ESCAPE, GLFW_PRESS);
+  events.Character('N');
+  events.Character(0xe9);
+  events.Character('\b');
+  world.Step(1.0f / 60.0f);
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::kEscape));
+  EXPECT_EQ(input.inputString(), "N\xc3\xa9");
+  events.Key(GLFW_KEY_ESCAPE, GLFW_REPEAT);
+  world.Step(1.0f / 60.0f);
+  EXPECT_FALSE(input.GetKeyDown(KeyCode::kEscape));
+  EXPECT_TRUE(input.GetKey(KeyCode::kEscape));
+  events.Key(GLFW_KEY_ESCAPE, GLFW_RELEASE);
+  world.Step(1.0f / 60.0f);
+  EXPECT_TRUE(input.GetKeyUp(KeyCode::kEscape));
 }
 
 TEST(DesktopDeviceTest, OpeningAnAddressAndVibratingAreLoggedWithoutControlCharacters) {
