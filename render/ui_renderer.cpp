@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tree.h"
@@ -21,6 +22,7 @@ namespace bs {
 namespace {
 
 constexpr float kItalicSlant = 0.2f;
+constexpr float kCaretBlinkSeconds = 1.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr Vec2 kNoUv{-1.0f, -1.0f};
 
@@ -157,7 +159,8 @@ void UiRenderer::AddImage(const Image& image, const UiDrawItem& item, const Plac
   }
 }
 
-void UiRenderer::AddText(const Text& text, const UiDrawItem& item, const Placement& where) {
+void UiRenderer::AddText(const Text& text, const UiDrawItem& item, const Placement& where,
+                         bool caret) {
   const Rect& r = item.rect;
   float k = where.scale;
   TextLayout layout = LayoutText(*font_, text, r.width / k);
@@ -179,6 +182,20 @@ void UiRenderer::AddText(const Text& text, const UiDrawItem& item, const Placeme
       break;
   }
   float y = top;
+  bool bold = text.fontStyle() == FontStyle::kBold || text.fontStyle() == FontStyle::kBoldAndItalic;
+  float size = static_cast<float>(text.fontSize()) / FontAtlas::kBakePixels * k;
+  // Where typing goes on: after the last character, or at the start of an empty field.
+  float caret_height = font_->lineHeight(bold) * size;
+  float caret_baseline = top - font_->ascent(bold) * size;
+  float caret_x = text.alignment() == TextAnchor::kUpperCenter ||
+                          text.alignment() == TextAnchor::kMiddleCenter ||
+                          text.alignment() == TextAnchor::kLowerCenter
+                      ? r.center().x
+                  : text.alignment() == TextAnchor::kUpperRight ||
+                          text.alignment() == TextAnchor::kMiddleRight ||
+                          text.alignment() == TextAnchor::kLowerRight
+                      ? r.xMax()
+                      : r.xMin();
   for (const LaidLine& line : layout.lines) {
     float baseline = y - line.ascent * k;
     y -= line.height * k;
@@ -217,6 +234,15 @@ void UiRenderer::AddText(const Text& text, const UiDrawItem& item, const Placeme
           {glyph.s0, glyph.t1}, {glyph.s1, glyph.t1}, {glyph.s1, glyph.t0}, {glyph.s0, glyph.t0}};
       batch_->AddQuad(corners, uv, color);
     }
+    caret_baseline = baseline;
+    caret_height = line.height * k;
+    caret_x =
+        x + (line.glyphs.empty() ? 0.0f : (line.glyphs.back().x + line.glyphs.back().advance) * k);
+  }
+  if (caret) {
+    float width = std::max(1.0f, caret_height * 0.08f);
+    AddRect({caret_x + width, caret_baseline - caret_height * 0.2f, width, caret_height * 0.9f},
+            item.color, where);
   }
 }
 
@@ -269,7 +295,12 @@ void UiRenderer::DrawItems(World& world, bool world_space, const Matrix4& view_p
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       AddImage(*image, item, where);
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-      AddText(*text, item, where);
+      const InputField* field = text->gameObject().GetComponentInParent<InputField>();
+      // The caret of the field being typed into blinks twice a second.
+      bool caret =
+          field != nullptr && field->isFocused() && field->textComponent() == text &&
+          std::fmod(world.time().unscaledTime(), kCaretBlinkSeconds) < kCaretBlinkSeconds * 0.5f;
+      AddText(*text, item, where, caret);
     }
   }
   batch_->Flush();

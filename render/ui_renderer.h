@@ -41,7 +41,8 @@ class UiRenderer {
 
   void DrawItems(World& world, bool world_space, const Matrix4& view_projection);
   void AddImage(const Image& image, const UiDrawItem& item, const Placement& where);
-  void AddText(const Text& text, const UiDrawItem& item, const Placement& where);
+  // With caret, the typing position is shown after the text.
+  void AddText(const Text& text, const UiDrawItem& item, const Placement& where, bool caret);
   void AddRect(const Rect& r, Color color, const Placement& where);
   void ApplyClip(const std::optional<Rect>& clip);
 

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -226,6 +227,33 @@ TEST_F(UiRenderTest, SliderFillFollowsItsValue) {
   scene.world->Step(1.0f / 60.0f);
   Screenshot most = Draw(*scene.world);
   EXPECT_GT(at(most, 0.7f), 0.95f);
+}
+
+TEST_F(UiRenderTest, FocusedInputFieldShowsTheCaretAfterItsText) {
+  UiScene scene = NewUiScene();
+  InputField* name =
+      CreateInputField(*scene.world, "Name", &scene.canvas->gameObject(), {0, 0}, {800, 200});
+  name->textComponent()->SetFontSize(80);
+  name->textComponent()->SetColor(Color::black());
+  UiTestDriver driver(*scene.world);
+  driver.Frames(1);
+  Rect r = name->GetComponent<RectTransform>()->screenRect();
+  int x0, y0, x1, y1;
+  Inset(r, x0, y0, x1, y1, 2.0f);
+  auto dark = [](Color c) { return c.r < 0.3f; };
+  Screenshot idle = Draw(*scene.world);
+  ASSERT_TRUE(driver.Type("Name", "NINA", false));
+  ASSERT_TRUE(name->isFocused());
+  Screenshot typing = Draw(*scene.world);
+  int idle_ink = CountWhere(idle, x0, y0, x1, y1, dark);
+  int typing_ink = CountWhere(typing, x0, y0, x1, y1, dark);
+  EXPECT_GT(typing_ink, idle_ink);
+  // The caret stands to the right of the last letter, nowhere else is there dark ink.
+  Rect text_rect = name->textComponent()->rectTransform()->screenRect();
+  float text_width = name->textComponent()->PreferredSize().x * scene.canvas->scaleFactor();
+  int caret_from = static_cast<int>(text_rect.xMin() + text_width);
+  EXPECT_GT(CountWhere(typing, caret_from, y0, caret_from + 6, y1, dark), 3);
+  EXPECT_EQ(CountWhere(typing, caret_from + 8, y0, x1, y1, dark), 0);
 }
 
 TEST_F(UiRenderTest, WorldSpaceLabelIsDrawnAtItsPlaceInTheScene) {
