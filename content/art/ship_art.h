@@ -47,6 +47,11 @@ struct ShipDimensions {
   Color ai_sail;  // an AI captain's twin flies this instead
 };
 
+// The dark of an open gun port (and of the barrels).
+inline constexpr Color kGunPortColor = Color::FromBytes(20, 18, 16);
+// The child of a ship root that shows the ship.
+inline constexpr std::string_view kShipArtName = "ShipArt";
+
 // The six ship types of the catalogue, in catalogue order.
 std::span<const ShipDimensions> ShipDimensionsTable();
 // The ship type of a resource name: "nina" and its AI twin "AI_nina" alike; nullptr when unknown.
@@ -57,6 +62,9 @@ bool IsAiShipName(std::string_view name);
 // Centres of one side's gun ports in ship space, bow to stern, where the broadside's barrels
 // stand: half the freeboard up, spread over the middle 60 % of the length.
 std::vector<Vec3> GunPortPositions(const ShipDimensions& ship, int broadside_barrels, bool left);
+
+// The hull alone: a closed solid from keel to deck, transom and stem.
+MeshHandle BuildHullMesh(const ShipDimensions& ship);
 
 // The whole ship as one low-poly mesh with vertex colours (hull, deck, castles, gun ports,
 // masts, yards, sails, flag): broadside_barrels gun ports on each side. The AI twin differs

@@ -1,0 +1,359 @@
+#include "content/sounds/game_sounds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/core/world.h"
+#include "engine/random/rng.h"
+
+namespace bs {
+namespace game_sounds {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kRate = static_cast<float>(kSampleRate);
+
+constexpr std::array<SoundInfo, 10> kSounds{{
+    {kCannonShotClose1, 1.2f, false},
+    {kCannonShotClose2, 1.2f, false},
+    {kCannonShotFar1, 2.0f, false},
+    {kCannonShotFar2, 2.0f, false},
+    {kExplosion, 2.5f, false},
+    {kWaterSplash, 1.5f, false},
+    {kSeaAmbience, 8.0f, true},
+    {kShipRopes, 6.0f, true},
+    {kClick, 0.08f, false},
+    {kPurchase, 0.6f, false},
+}};
+
+using Samples = std::vector<float>;
+
+Samples Silence(float seconds) {
+  return Samples(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f);
+}
+
+float Time(std::size_t i) {
+  return static_cast<float>(i) / kRate;
+}
+
+// One-pole low-pass: smooths noise into rumble.
+class LowPass {
+ public:
+  explicit LowPass(float cutoff_hz) { SetCutoff(cutoff_hz); }
+  void SetCutoff(float cutoff_hz) { a_ = 1.0f - std::exp(-2.0f * kPi * cutoff_hz / kRate); }
+  float operator()(float x) { return y_ += a_ * (x - y_); }
+
+ private:
+  float a_ = 0.0f;
+  float y_ = 0.0f;
+};
+
+// Two-pole band-pass with a given centre and sharpness: the ring of wood, the hiss of spray.
+class BandPass {
+ public:
+  BandPass(float centre_hz, float q) {
+    float w = 2.0f * kPi * centre_hz / kRate;
+    float alpha = std::sin(w) / (2.0f * q);
+    float a0 = 1.0f + alpha;
+    b0_ = alpha / a0;
+    a1_ = -2.0f * std::cos(w) / a0;
+    a2_ = (1.0f - alpha) / a0;
+  }
+  float operator()(float x) {
+    float y = b0_ * x - b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+ private:
+  float b0_ = 0.0f, a1_ = 0.0f, a2_ = 0.0f;
+  float x1_ = 0.0f, x2_ = 0.0f, y1_ = 0.0f, y2_ = 0.0f;
+};
+
+float Noise(Rng& rng) {
+  return rng.Range(-1.0f, 1.0f);
+}
+
+// Scales the loudest sample to peak, so no sound clips and each sits at its intended level.
+void Normalize(Samples& s, float peak) {
+  float loudest = 0.0f;
+  for (float v : s) loudest = std::max(loudest, std::abs(v));
+  if (loudest <= 0.0f) return;
+  for (float& v : s) v *= peak / loudest;
+}
+
+// Short ramps at both ends, so a one-shot starts and stops without a click.
+void Fade(Samples& s, float in_seconds, float out_seconds) {
+  const std::size_t in = std::min(s.size(), static_cast<std::size_t>(in_seconds * kRate));
+  const std::size_t out = std::min(s.size(), static_cast<std::size_t>(out_seconds * kRate));
+  for (std::size_t i = 0; i < in; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(in);
+  for (std::size_t i = 0; i < out; ++i) {
+    s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+  }
+}
+
+// A loop made from a longer take: the overhang is blended into the head, so the end runs on
+// into the start; then the loop is turned to begin where the wave crosses zero.
+Samples CloseLoop(const Samples& take, std::size_t length, std::size_t blend) {
+  Samples loop(take.begin(), take.begin() + static_cast<std::ptrdiff_t>(length));
+  for (std::size_t i = 0; i < blend; ++i) {
+    float w = static_cast<float>(i) / static_cast<float>(blend);
+    loop[i] = take[i] * w + take[length + i] * (1.0f - w);
+  }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i + 1 < length; ++i) {
+    if (loop[i] <= 0.0f && loop[i + 1] > 0.0f) {
+      start = i + 1;
+      break;
+    }
+  }
+  std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(start), loop.end());
+  return loop;
+}
+
+// The near report: a sharp crack, a burst of blast and a falling boom.
+Samples CannonClose(std::uint64_t seed, float pitch) {
+  Samples s = Silence(1.2f);
+  Rng rng(seed);
+  LowPass blast(2200.0f * pitch);
+  LowPass rumble(180.0f);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = Time(i);
+    float noise = Noise(rng);
+    float crack = noise * std::exp(-t / 0.008f);
+    float burst = blast(noise) * std::exp(-t / 0.07f);
+    float freq = pitch * (45.0f + 80.0f * std::exp(-t / 0.08f));
+    phase += 2.0f * kPi * freq / kRate;
+    float boom = std::sin(phase) * std::exp(-t / 0.28f);
+    float tail = rumble(noise) * std::exp(-t / 0.35f);
+    s[i] = 0.35f * crack + 1.2f * burst + 0.9f * boom + 2.5f * tail;
+  }
+  Fade(s, 0.001f, 0.05f);
+  Normalize(s, 0.9f);
+  return s;
+}
+
+// A far shot arrives dull and rolling, with its echo off the sea.
+Samples CannonFar(std::uint64_t seed, float pitch) {
+  Samples s = Silence(2.0f);
+  Rng rng(seed);
+  LowPass blast(420.0f * pitch);
+  LowPass rumble(120.0f);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = Time(i);
+    float noise = Noise(rng);
+    float rise = 1.0f - std::exp(-t / 0.012f);
+    float burst = blast(noise) * rise * std::exp(-t / 0.18f);
+    phase += 2.0f * kPi * pitch * (40.0f + 25.0f * std::exp(-t / 0.2f)) / kRate;
+    float boom = std::sin(phase) * rise * std::exp(-t / 0.45f);
+    float tail = rumble(noise) * rise * std::exp(-t / 0.6f);
+    s[i] = 2.0f * burst + 0.6f * boom + 3.0f * tail;
+  }
+  const auto echo = static_cast<std::size_t>(0.33f * kRate);
+  for (std::size_t i = s.size() - 1; i >= echo; --i) s[i] += 0.35f * s[i - echo];
+  Fade(s, 0.002f, 0.15f);
+  Normalize(s, 0.8f);
+  return s;
+}
+
+// A ship's magazine going up: a deep thump, a roar that darkens as it dies, and burning crackle.
+Samples Explosion() {
+  Samples s = Silence(2.5f);
+  Rng rng(0x4578706cu);
+  LowPass roar(3000.0f);
+  LowPass body(250.0f);
+  float phase = 0.0f;
+  float crackle = 0.0f;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = Time(i);
+    float noise = Noise(rng);
+    roar.SetCutoff(200.0f + 2800.0f * std::exp(-t / 0.35f));
+    float rise = 1.0f - std::exp(-t / 0.004f);
+    float r = roar(noise) * std::exp(-t / 0.6f);
+    float b = body(noise) * std::exp(-t / 0.8f);
+    phase += 2.0f * kPi * (30.0f + 40.0f * std::exp(-t / 0.15f)) / kRate;
+    float thump = std::sin(phase) * std::exp(-t / 0.35f);
+    if (t < 1.6f && rng.Value() < 0.0015f) crackle = rng.Range(-1.0f, 1.0f);
+    crackle *= 0.97f;
+    s[i] = rise * (1.5f * r + 3.0f * b + 0.9f * thump) + 0.4f * crackle * std::exp(-t / 0.7f);
+  }
+  Fade(s, 0.001f, 0.2f);
+  Normalize(s, 0.95f);
+  return s;
+}
+
+// A ball going into the sea: a hiss of spray and the plink of falling drops.
+Samples WaterSplash() {
+  Samples s = Silence(1.5f);
+  Rng rng(0x53706c61u);
+  BandPass spray(1800.0f, 0.7f);
+  LowPass plunge(500.0f);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = Time(i);
+    float noise = Noise(rng);
+    float rise = 1.0f - std::exp(-t / 0.01f);
+    s[i] = rise * (2.0f * spray(noise) * std::exp(-t / 0.3f) +
+                   3.0f * plunge(noise) * std::exp(-t / 0.12f));
+  }
+  for (int drop = 0; drop < 14; ++drop) {
+    const float start = rng.Range(0.1f, 1.1f);
+    const float base = rng.Range(900.0f, 2600.0f);
+    const float level = rng.Range(0.05f, 0.15f);
+    const auto first = static_cast<std::size_t>(start * kRate);
+    float phase = 0.0f;
+    for (std::size_t i = first; i < s.size() && i < first + 3000; ++i) {
+      float t = Time(i - first);
+      phase += 2.0f * kPi * base * (1.0f + 6.0f * t) / kRate;
+      s[i] += level * std::sin(phase) * std::exp(-t / 0.015f) * (1.0f - std::exp(-t / 0.001f));
+    }
+  }
+  Fade(s, 0.002f, 0.2f);
+  Normalize(s, 0.7f);
+  return s;
+}
+
+// The open sea: a low wash of noise swelling with the waves, whole swells to a loop.
+Samples SeaAmbience() {
+  const std::size_t length = static_cast<std::size_t>(8.0f * kRate);
+  const std::size_t blend = static_cast<std::size_t>(0.5f * kRate);
+  Samples take(length + blend);
+  Rng rng(0x53656121u);
+  LowPass wash(600.0f);
+  LowPass deep(90.0f);
+  BandPass foam(2500.0f, 0.5f);
+  for (std::size_t i = 0; i < take.size(); ++i) {
+    float t = Time(i);
+    float noise = Noise(rng);
+    // Two and three swells per loop, so the waves line up across the seam.
+    float swell = 0.55f + 0.3f * std::sin(2.0f * kPi * 2.0f * t / 8.0f) +
+                  0.15f * std::sin(2.0f * kPi * 3.0f * t / 8.0f + 1.0f);
+    take[i] =
+        swell * (2.0f * wash(noise) + 3.0f * deep(noise)) + 0.3f * swell * swell * foam(noise);
+  }
+  Samples loop = CloseLoop(take, length, blend);
+  Normalize(loop, 0.6f);
+  return loop;
+}
+
+// The rigging working in the swell: a few slow creaks of rope on wood, silence between.
+Samples ShipRopes() {
+  Samples s = Silence(6.0f);
+  Rng rng(0x526f7065u);
+  struct Creak {
+    float start;
+    float length;
+    float rate;
+    float tone;
+  };
+  const Creak creaks[] = {
+      {0.3f, 0.6f, 38.0f, 620.0f},
+      {1.6f, 0.45f, 55.0f, 820.0f},
+      {2.9f, 0.8f, 30.0f, 540.0f},
+      {4.4f, 0.5f, 46.0f, 700.0f},
+  };
+  for (const Creak& c : creaks) {
+    BandPass wood(c.tone, 6.0f);
+    BandPass body(c.tone * 2.3f, 4.0f);
+    const auto first = static_cast<std::size_t>(c.start * kRate);
+    const auto count = static_cast<std::size_t>((c.length + 0.3f) * kRate);
+    float phase = 0.0f;
+    for (std::size_t k = 0; k < count && first + k < s.size(); ++k) {
+      float t = Time(k);
+      float u = std::min(1.0f, t / c.length);
+      float envelope = std::sin(kPi * u) * (t < c.length ? 1.0f : 0.0f);
+      // The stick-slip of the rope: pulses that speed up as it takes the strain.
+      phase += c.rate * (1.0f + 0.6f * u) / kRate;
+      float pulse = 0.0f;
+      if (phase >= 1.0f) {
+        phase -= 1.0f;
+        pulse = 1.0f + 0.3f * Noise(rng);
+      }
+      float x = envelope * (pulse + 0.05f * Noise(rng));
+      s[first + k] += wood(x) + 0.5f * body(x);
+    }
+  }
+  Fade(s, 0.01f, 0.3f);
+  Normalize(s, 0.5f);
+  return s;
+}
+
+// A short wooden tick for the buttons.
+Samples Click() {
+  Samples s = Silence(0.08f);
+  Rng rng(0x436c6963u);
+  BandPass knock(3200.0f, 3.0f);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = Time(i);
+    s[i] = std::sin(2.0f * kPi * 1900.0f * t) * std::exp(-t / 0.008f) +
+           knock(Noise(rng)) * std::exp(-t / 0.003f);
+  }
+  Fade(s, 0.0005f, 0.02f);
+  Normalize(s, 0.5f);
+  return s;
+}
+
+// Coins for a purchase: two bright bell strikes, a fifth apart.
+Samples Purchase() {
+  Samples s = Silence(0.6f);
+  struct Strike {
+    float start;
+    float freq;
+  };
+  const Strike strikes[] = {{0.0f, 1318.5f}, {0.09f, 1975.5f}};
+  const float partials[][2] = {{1.0f, 1.0f}, {2.76f, 0.4f}, {5.4f, 0.15f}};
+  for (const Strike& strike : strikes) {
+    const auto first = static_cast<std::size_t>(strike.start * kRate);
+    for (std::size_t i = first; i < s.size(); ++i) {
+      float t = Time(i - first);
+      float v = 0.0f;
+      for (const auto& p : partials) {
+        v += p[1] * std::sin(2.0f * kPi * strike.freq * p[0] * t) * std::exp(-t * p[0] / 0.18f);
+      }
+      s[i] += v * (1.0f - std::exp(-t / 0.0008f));
+    }
+  }
+  Fade(s, 0.0005f, 0.1f);
+  Normalize(s, 0.7f);
+  return s;
+}
+
+}  // namespace
+
+std::span<const SoundInfo> Sounds() {
+  return kSounds;
+}
+
+std::vector<float> Synthesize(std::string_view name) {
+  if (name == kCannonShotClose1) return CannonClose(0x43616e31u, 1.0f);
+  if (name == kCannonShotClose2) return CannonClose(0x43616e32u, 0.88f);
+  if (name == kCannonShotFar1) return CannonFar(0x46617231u, 1.0f);
+  if (name == kCannonShotFar2) return CannonFar(0x46617232u, 0.9f);
+  if (name == kExplosion) return Explosion();
+  if (name == kWaterSplash) return WaterSplash();
+  if (name == kSeaAmbience) return SeaAmbience();
+  if (name == kShipRopes) return ShipRopes();
+  if (name == kClick) return Click();
+  if (name == kPurchase) return Purchase();
+  return {};
+}
+
+}  // namespace game_sounds
+
+void RegisterGameSounds(World& world) {
+  AudioClips& clips = AudioClips::Of(world);
+  for (const game_sounds::SoundInfo& sound : game_sounds::Sounds()) {
+    clips.SetSamples(sound.name, game_sounds::Synthesize(sound.name), game_sounds::kSampleRate, 1);
+  }
+}
+
+}  // namespace bs

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/sounds/game_sounds.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/core/world.h"
+
+namespace bs {
+namespace {
+
+float Peak(const std::vector<float>& s) {
+  float peak = 0.0f;
+  for (float v : s) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+TEST(GameSounds, EverySoundHasItsLengthAndStaysWithinFullScale) {
+  for (const game_sounds::SoundInfo& info : game_sounds::Sounds()) {
+    const std::string what(info.name);
+    std::vector<float> s = game_sounds::Synthesize(info.name);
+    EXPECT_EQ(static_cast<long>(s.size()), std::lround(info.length * game_sounds::kSampleRate))
+        << what;
+    for (float v : s) ASSERT_TRUE(std::isfinite(v)) << what;
+    EXPECT_LE(Peak(s), 1.0f) << what;
+    EXPECT_GT(Peak(s), 0.3f) << what << " is audible";
+    // Nothing clicks at the start or the end; a loop's seam is as smooth as its wave.
+    EXPECT_LT(std::abs(s.front()), 0.02f) << what;
+    EXPECT_LT(std::abs(s.back()), 0.02f) << what;
+    if (info.loops) {
+      EXPECT_LT(std::abs(s.back() - s.front()), 0.02f) << what;
+    }
+  }
+}
+
+TEST(GameSounds, SoundsAreTheSameEveryTime) {
+  for (const game_sounds::SoundInfo& info : game_sounds::Sounds()) {
+    EXPECT_EQ(game_sounds::Synthesize(info.name), game_sounds::Synthesize(info.name)) << info.name;
+  }
+  EXPECT_NE(game_sounds::Synthesize(game_sounds::kCannonShotClose1),
+            game_sounds::Synthesize(game_sounds::kCannonShotClose2));
+  EXPECT_TRUE(game_sounds::Synthesize("Trumpet").empty());
+}
+
+TEST(GameSounds, RegisteringFillsTheWorldsClipsByName) {
+  World world;
+  // Templates may name a clip before its samples exist; registering fills that very clip.
+  AudioClipHandle early = AudioClips::Of(world).Register(game_sounds::kExplosion, 2.5f);
+  RegisterGameSounds(world);
+  for (const game_sounds::SoundInfo& info : game_sounds::Sounds()) {
+    AudioClipHandle clip = AudioClips::Of(world).Find(info.name);
+    ASSERT_NE(clip, nullptr) << info.name;
+    EXPECT_EQ(clip->frequency, game_sounds::kSampleRate);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_NEAR(clip->length, info.length, 1e-3f) << info.name;
+    EXPECT_FALSE(clip->samples.empty()) << info.name;
+  }
+  EXPECT_EQ(AudioClips::Of(world).Find(game_sounds::kExplosion), early);
+}
+
+}  // namespace
+}  // namespace bs
