@@ -1,0 +1,254 @@
+#include "game/control/battle_screen_builder.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "game/control/battle_buttons.h"
+#include "game/control/new_ui_controller.h"
+#include "game/control/ui_battle.h"
+
+namespace bs {
+namespace {
+
+constexpr Vec2 kReference{1280, 720};
+constexpr Vec2 kBattleButtonSize{120, 120};
+constexpr int kScoreRows = 10;
+constexpr int kBonusNumbers = 8;
+const Color kPanelColor{0.05f, 0.1f, 0.2f, 0.8f};
+const Color kIndicatorColor{1.0f, 1.0f, 1.0f, 0.5f};
+
+GameObject* Panel(World& w, const char* name, GameObject* parent, Vec2 at, Vec2 size, bool shown) {
+  GameObject* panel = &ui::CreateImage(w, name, parent, at, size, kPanelColor)->gameObject();
+  panel->SetActive(shown);
+  return panel;
+}
+
+Button* OnClick(Button* button, std::function<void()> call) {
+  button->onClick().AddListener(std::move(call));
+  return button;
+}
+
+// The parts both screens share; the screen's fields are filled in by the caller.
+struct CommonParts {
+  GameObject* canvas = nullptr;
+  GameObject* holder = nullptr;
+  Slider* speed = nullptr;
+  std::array<GameObject*, 3> guns{};  // deck gun, left, right
+  std::array<Image*, 3> indicators{};
+  GameObject* shoot = nullptr;
+  GameObject* leave_dialog = nullptr;
+  AudioSource* click = nullptr;
+};
+
+GameObject* BattleButton(World& w, const char* name, GameObject* holder, Vec2 at) {
+  Button* button = ui::CreateButton(w, name, holder, "", at, kBattleButtonSize);
+  GameObject* object = &button->gameObject();
+  auto* forward = object->AddComponent<BattleButtons>();
+  button->onClick().AddListener([forward] { forward->ClickBattleButton(); });
+  return object;
+}
+
+Image* ReloadIndicator(World& w, const char* name, GameObject* button) {
+  Image* fill = ui::CreateImage(w, name, button, {}, kBattleButtonSize, kIndicatorColor);
+  fill->SetType(Image::Type::kFilled);
+  fill->SetFillMethod(Image::FillMethod::kRadial360);
+  fill->SetRaycastTarget(false);
+  fill->rectTransform()->Stretch();
+  return fill;
+}
+
+// Operations of the screen component that the buttons call.
+struct ScreenCalls {
+  std::function<void()> upspeed, downspeed, gotoright, gotoLeft, leave, yes, no;
+  std::function<void(float)> speed_changed;
+};
+
+CommonParts BuildCommon(World& w, const ScreenCalls& calls) {
+  CommonParts parts;
+  Canvas* canvas = ui::CreateCanvas(w, "Battle Canvas", kReference);
+  parts.canvas = &canvas->gameObject();
+  GameObject* root = parts.canvas;
+
+  RectTransform* holder = ui::CreateElement(w, "BattleButtons", root, {}, kReference);
+  holder->Stretch();
+  parts.holder = &holder->gameObject();
+
+  parts.speed = ui::CreateSlider(w, "speedHolder", parts.holder, {0, -320}, {360, 40});
+  parts.speed->onValueChanged().AddListener(calls.speed_changed);
+  OnClick(ui::CreateButton(w, "downspeed", parts.holder, "-", {-220, -320}, {60, 60}),
+          calls.downspeed);
+  OnClick(ui::CreateButton(w, "upspeed", parts.holder, "+", {220, -320}, {60, 60}), calls.upspeed);
+  OnClick(ui::CreateButton(w, "gotoLeft", parts.holder, "<", {-560, 0}, {100, 100}),
+          calls.gotoLeft);
+  OnClick(ui::CreateButton(w, "gotoright", parts.holder, ">", {560, 0}, {100, 100}),
+          calls.gotoright);
+
+  // The bottom row as the controls screen places it by default: shoot at the bottom-left
+  // corner, the gun buttons from the bottom-right corner inward.
+  parts.shoot = BattleButton(w, "ButtonLongRange", parts.holder, {-580, -300});
+  parts.guns[0] = BattleButton(w, "LongRangBtn", parts.holder, {460, -300});
+  parts.guns[1] = BattleButton(w, "ShortRangeLeftBtn", parts.holder, {340, -300});
+  parts.guns[2] = BattleButton(w, "ShortRangeRightBtn", parts.holder, {580, -300});
+  parts.indicators[0] = ReloadIndicator(w, "LongRangShootIndicator", parts.guns[0]);
+  parts.indicators[1] = ReloadIndicator(w, "ShortRangeLeftShootIndicator", parts.guns[1]);
+  parts.indicators[2] = ReloadIndicator(w, "ShortRangeRightShootIndicator", parts.guns[2]);
+
+  OnClick(ui::CreateButton(w, "ClickLeaveTheGame", root, "X", {580, 320}, {100, 60}), calls.leave);
+
+  parts.leave_dialog = Panel(w, "LeaveTheGame", root, {0, 0}, {520, 260}, false);
+  ui::CreateText(w, "Question", parts.leave_dialog, "LEAVE THE GAME?", {0, 50}, {480, 60});
+  OnClick(ui::CreateButton(w, "ClickLeaveTheGameYes", parts.leave_dialog, "YES", {-110, -60},
+                           {160, 70}),
+          calls.yes);
+  OnClick(
+      ui::CreateButton(w, "ClickLeaveTheGameNo", parts.leave_dialog, "NO", {110, -60}, {160, 70}),
+      calls.no);
+
+  GameObject* sound = w.CreateObject("ClickButtonSound", root);
+  parts.click = sound->AddComponent<AudioSource>();
+  parts.click->SetPlayOnAwake(false);
+  if (AudioClipHandle clip = AudioClips::Of(w).Find("Click")) parts.click->SetClip(clip);
+  return parts;
+}
+
+GameObject* BuildScoreboard(World& w, GameObject* game_info) {
+  RectTransform* board = ui::CreateElement(w, "Scoreboard", game_info, {0, 30}, {760, 400});
+  GameObject* rows = &board->gameObject();
+  constexpr std::array<std::pair<const char*, float>, 4> kColumns{
+      {{"Name", -230}, {"Score", 90}, {"Kills", 210}, {"Deaths", 320}}};
+  for (int i = 0; i < kScoreRows; ++i) {
+    GameObject* row = &ui::CreateElement(w, std::to_string(i), rows,
+                                         {0, 180.0f - 40.0f * static_cast<float>(i)}, {760, 36})
+                           ->gameObject();
+    for (const auto& [name, x] : kColumns) {
+      ui::CreateText(w, name, row, "", {x, 0}, {name == kColumns[0].first ? 300.0f : 110.0f, 36});
+    }
+  }
+  return rows;
+}
+
+GameObject* BuildBonusGroups(World& w, GameObject* root, std::array<Ref<GameObject>, 3>& out) {
+  GameObject* panel = &ui::CreateElement(w, "Bonuses", root, {0, 320}, {330, 70})->gameObject();
+  panel->SetActive(false);
+  constexpr std::array<const char*, 3> kGroups{"YearlyBonus", "MatchBonus", "MonthlyBonus"};
+  for (std::size_t g = 0; g < kGroups.size(); ++g) {
+    GameObject* group = &ui::CreateElement(w, kGroups[g], panel,
+                                           {-110.0f + 110.0f * static_cast<float>(g), 0}, {100, 70})
+                             ->gameObject();
+    for (int n = 1; n <= kBonusNumbers; ++n) {
+      Image* icon = ui::CreateImage(w, std::to_string(n), group, {}, {60, 60});
+      icon->SetSprite("Bonus" + std::to_string(n));
+      icon->gameObject().SetActive(false);
+    }
+    group->SetActive(false);
+    out[g] = group;
+  }
+  return panel;
+}
+
+}  // namespace
+
+UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOptions& options) {
+  World::BuildScope scope(w);
+  auto* screen = scripts.AddComponent<UI_Battle>();
+  ScreenCalls calls{[screen] { screen->upspeed(); },
+                    [screen] { screen->downspeed(); },
+                    [screen] { screen->gotoright(); },
+                    [screen] { screen->gotoLeft(); },
+                    [screen] { screen->ClickLeaveTheGame(); },
+                    [screen] { screen->ClickLeaveTheGameYes(); },
+                    [screen] { screen->ClickLeaveTheGameNo(); },
+                    [screen](float) { screen->onchangeSpeed(); }};
+  CommonParts parts = BuildCommon(w, calls);
+  GameObject* root = parts.canvas;
+
+  OnClick(ui::CreateButton(w, "ClickCallGameInfo", root, "INFO", {-580, 320}, {100, 60}),
+          [screen] { screen->ClickCallGameInfo(); });
+  if (options.skip_button) {
+    OnClick(ui::CreateButton(w, "Skip", root, "SKIP", {440, 320}, {140, 60}),
+            [screen] { screen->Skip(); });
+  }
+
+  GameObject* info = Panel(w, "GameInfo", root, {0, 20}, {820, 560}, false);
+  screen->Scoreboard = BuildScoreboard(w, info);
+  screen->GameInfoPing =
+      &ui::CreateText(w, "GameInfoPing", info, "PING:", {-300, -230}, {140, 40})->gameObject();
+  screen->NetPing = ui::CreateText(w, "NetPing", info, "", {-190, -230}, {100, 40});
+  screen->GameInfoTime =
+      &ui::CreateText(w, "GameInfoTime", info, "MAP TIME:", {90, -230}, {160, 40})->gameObject();
+  screen->MapTimeValue = ui::CreateText(w, "MapTimeValue", info, "", {220, -230}, {100, 40});
+  Text* next_map = ui::CreateText(w, "GameInfoNextMapTime", info, "", {0, -230}, {400, 40});
+  next_map->gameObject().SetActive(false);
+  screen->GameInfoNextMapTime = next_map;
+
+  GameObject* warning =
+      &ui::CreateText(w, "PingIsToHigh", root, "HIGH PING", {0, 250}, {400, 50})->gameObject();
+  warning->SetActive(false);
+  screen->PingIsToHigh = warning;
+  BuildBonusGroups(w, root, screen->Bonuses);
+
+  screen->GameInfo = info;
+  screen->LeaveTheGame = parts.leave_dialog;
+  screen->BattleButtons = parts.holder;
+  screen->ShootBtn = parts.shoot;
+  screen->LongRangBtn = parts.guns[0];
+  screen->ShortRangeLeftBtn = parts.guns[1];
+  screen->ShortRangeRightBtn = parts.guns[2];
+  screen->LongRangShootIndicator = parts.indicators[0];
+  screen->ShortRangeLeftShootIndicator = parts.indicators[1];
+  screen->ShortRangeRightShootIndicator = parts.indicators[2];
+  screen->ClickButtonSound = parts.click;
+  screen->speedHolder = parts.speed;
+  // Drawn after the game info, so the dialog and the advert cover lie on top.
+  parts.leave_dialog->transform().SetAsLastSibling();
+  GameObject* loading_ad = Panel(w, "LoadingAd", root, {}, kReference, false);
+  loading_ad->GetComponent<RectTransform>()->Stretch();
+  ui::CreateText(w, "Text", loading_ad, "LOADING", {}, {400, 80});
+  screen->LoadingAd = loading_ad;
+  return screen;
+}
+
+NewUi_Controller* BuildLevelScreen(World& w, GameObject& scripts) {
+  World::BuildScope scope(w);
+  auto* screen = scripts.AddComponent<NewUi_Controller>();
+  ScreenCalls calls{[screen] { screen->upspeed(); },
+                    [screen] { screen->downspeed(); },
+                    [screen] { screen->gotoright(); },
+                    [screen] { screen->gotoLeft(); },
+                    [screen] { screen->ClickLeaveTheGame(); },
+                    [screen] { screen->ClickLeaveTheGameYes(); },
+                    [screen] { screen->ClickLeaveTheGameNo(); },
+                    [screen](float) { screen->onchangeSpeed(); }};
+  CommonParts parts = BuildCommon(w, calls);
+  OnClick(ui::CreateButton(w, "Restart", parts.canvas, "RESTART", {-560, 320}, {140, 60}),
+          [screen] { screen->Restart(); });
+  OnClick(ui::CreateButton(w, "Home", parts.canvas, "HOME", {-400, 320}, {140, 60}),
+          [screen] { screen->Home(); });
+  parts.leave_dialog->transform().SetAsLastSibling();
+
+  screen->LeaveTheGame = parts.leave_dialog;
+  screen->BattleButtons = parts.holder;
+  screen->ShootBtn = parts.shoot;
+  screen->LongRangBtn = parts.guns[0];
+  screen->ShortRangeLeftBtn = parts.guns[1];
+  screen->ShortRangeRightBtn = parts.guns[2];
+  screen->LongRangShootIndicator = parts.indicators[0];
+  screen->ShortRangeLeftShootIndicator = parts.indicators[1];
+  screen->ShortRangeRightShootIndicator = parts.indicators[2];
+  screen->ClickButtonSound = parts.click;
+  screen->speedHolder = parts.speed;
+  return screen;
+}
+
+}  // namespace bs
