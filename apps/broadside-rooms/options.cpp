@@ -18,7 +18,8 @@ const char* const kUsage =
     "  --idle-timeout S            drop a connection silent this many seconds (10)\n"
     "  --hello-timeout S           drop a connection without hello after S seconds (5)\n"
     "  --max-send-queue-bytes N    drop a client that leaves this much unread (1048576)\n"
-    "  --max-room-players N        largest room (64)\n";
+    "  --max-room-players N        largest room (64)\n"
+    "  --io-threads N              threads serving the sockets (2)\n";
 
 namespace {
 
@@ -83,6 +84,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       ok = ParseNumber<double>(value, s.rooms.hello_timeout_s, 0.1, 3600);
     } else if (arg == "--max-send-queue-bytes") {
       ok = ParseNumber<std::size_t>(value, s.max_send_queue_bytes, 1024, std::size_t{1} << 32);
+    } else if (arg == "--io-threads") {
+      ok = ParseNumber<std::size_t>(value, s.io_threads, 1, 64);
     } else if (arg == "--max-room-players") {
       ok = ParseNumber<std::int32_t>(value, s.rooms.max_room_players, 1, 1000);
     } else {

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "net/rooms/metrics_text.h"
 #include "net/rooms/room_core.h"
@@ -58,24 +59,29 @@ websocket::close_code CloseCodeFor(ErrorCode code) {
   }
 }
 
+// A connection's side that the core thread drives; every call arrives on the session's own I/O
+// thread.
 class SessionBase {
  public:
   virtual ~SessionBase() = default;
+  virtual void Registered(ConnectionId id) = 0;
   virtual void Enqueue(std::vector<std::uint8_t> frame) = 0;
   virtual void CloseWith(ErrorCode code, const std::string& reason) = 0;
 };
 
-// What a session needs of the server.
+// What a session needs of the server. Safe to call from any I/O thread: the work is handed to
+// the core thread.
 class SessionHost {
  public:
   virtual ~SessionHost() = default;
   virtual const ServerSettings& settings() const = 0;
-  virtual ConnectionId Register(std::shared_ptr<SessionBase> session) = 0;
+  // The session hears its id through Registered, on its own thread.
+  virtual void Register(std::shared_ptr<SessionBase> session, std::size_t worker) = 0;
   virtual void Ended(ConnectionId id) = 0;
   virtual void Drop(ConnectionId id, ErrorCode code, const std::string& reason) = 0;
-  virtual void Message(ConnectionId id, std::span<const std::uint8_t> frame) = 0;
-  virtual void Post(std::function<void()> work) = 0;
-  virtual std::string Metrics() const = 0;
+  virtual void Message(ConnectionId id, std::vector<std::uint8_t> frame) = 0;
+  // The metrics text, handed to done on the given executor.
+  virtual void Metrics(asio::any_io_executor executor, std::function<void(std::string)> done) = 0;
 };
 
 }  // namespace
@@ -87,6 +93,9 @@ ServerSettings WithRoomForMessages(ServerSettings settings) {
   return settings;
 }
 
+// The core runs on one thread (the one that calls Run), so it needs no locks; the sockets are
+// spread over I/O threads, which do the framing, encryption and system calls. What the core
+// sends during one event is handed to each I/O thread in one batch.
 class RoomServer::Impl : public Sink, public SessionHost {
  public:
   explicit Impl(const ServerSettings& settings)
@@ -95,63 +104,126 @@ class RoomServer::Impl : public Sink, public SessionHost {
         acceptor_(ioc_),
         signals_(ioc_, SIGTERM, SIGINT),
         tick_(ioc_),
-        core_(settings.rooms, clock_, *this) {}
+        core_(settings.rooms, clock_, *this) {
+    std::size_t threads = std::max<std::size_t>(1, settings_.io_threads);
+    for (std::size_t i = 0; i < threads; ++i) {
+      workers_.push_back(std::make_unique<asio::io_context>(1));
+      guards_.emplace_back(workers_.back()->get_executor());
+    }
+    pending_.resize(threads);
+  }
 
   bool Start();
   void Run();
 
+  // Sink: only ever called by the core, on the core thread.
   void Send(ConnectionId connection, std::vector<std::uint8_t> frame) override {
     auto it = sessions_.find(connection);
-    if (it != sessions_.end()) it->second->Enqueue(std::move(frame));
+    if (it != sessions_.end()) {
+      pending_[it->second.worker].push_back({it->second.session, std::move(frame)});
+    }
   }
   void Close(ConnectionId connection, ErrorCode code, const std::string& reason) override {
     auto it = sessions_.find(connection);
-    if (it != sessions_.end()) it->second->CloseWith(code, reason);
+    if (it != sessions_.end()) {
+      pending_[it->second.worker].push_back({it->second.session, {}, true, code, reason});
+    }
   }
 
-  ConnectionId Register(std::shared_ptr<SessionBase> session) override {
-    ConnectionId id = next_id_++;
-    sessions_.emplace(id, std::move(session));
-    core_.OnConnected(id);
-    return id;
+  void Register(std::shared_ptr<SessionBase> session, std::size_t worker) override {
+    asio::post(ioc_, [this, session = std::move(session), worker] {
+      ConnectionId id = next_id_++;
+      sessions_.emplace(id, Entry{session, worker});
+      core_.OnConnected(id);
+      asio::post(*workers_[worker], [session, id] { session->Registered(id); });
+      Flush();
+    });
   }
   void Ended(ConnectionId id) override {
-    core_.OnDisconnected(id);
-    sessions_.erase(id);
-    // Once the last player is gone a stopping server need not wait out its grace period.
-    if (stopping_ && sessions_.empty()) tick_.cancel();
+    asio::post(ioc_, [this, id] {
+      core_.OnDisconnected(id);
+      sessions_.erase(id);
+      Flush();
+      // Once the last player is gone a stopping server need not wait out its grace period.
+      if (stopping_ && sessions_.empty()) FinishStop();
+    });
   }
-  // Called from I/O completions, never from inside the core.
   void Drop(ConnectionId id, ErrorCode code, const std::string& reason) override {
-    core_.Drop(id, code, reason);
+    asio::post(ioc_, [this, id, code, reason] {
+      core_.Drop(id, code, reason);
+      Flush();
+    });
   }
-  void Message(ConnectionId id, std::span<const std::uint8_t> frame) override {
-    core_.OnMessage(id, frame);
+  void Message(ConnectionId id, std::vector<std::uint8_t> frame) override {
+    asio::post(ioc_, [this, id, frame = std::move(frame)] {
+      core_.OnMessage(id, frame);
+      Flush();
+    });
   }
-  void Post(std::function<void()> work) override { asio::post(ioc_, std::move(work)); }
+  void Metrics(asio::any_io_executor executor, std::function<void(std::string)> done) override {
+    asio::post(ioc_, [this, executor, done = std::move(done)]() mutable {
+      asio::post(executor,
+                 [done = std::move(done), text = MetricsText(core_.stats())] { done(text); });
+    });
+  }
   const ServerSettings& settings() const override { return settings_; }
-  std::string Metrics() const override { return MetricsText(core_.stats()); }
 
   std::uint16_t port_ = 0;
   bool tls_ = false;
   std::string error_;
 
  private:
+  struct Entry {
+    std::shared_ptr<SessionBase> session;
+    std::size_t worker;
+  };
+  struct Outgoing {
+    std::shared_ptr<SessionBase> session;
+    std::vector<std::uint8_t> frame;
+    bool close = false;
+    ErrorCode code = ErrorCode::kNone;
+    std::string reason;
+  };
+
+  // Hands what the core produced to the I/O threads, one batch per thread, in order.
+  void Flush() {
+    for (std::size_t w = 0; w < pending_.size(); ++w) {
+      if (pending_[w].empty()) continue;
+      asio::post(*workers_[w], [batch = std::move(pending_[w])]() mutable {
+        for (Outgoing& out : batch) {
+          if (out.close) {
+            out.session->CloseWith(out.code, out.reason);
+          } else {
+            out.session->Enqueue(std::move(out.frame));
+          }
+        }
+      });
+      pending_[w].clear();
+    }
+  }
+
   void Accept();
   void Tick();
   void Stop();
+  void FinishStop();
 
   ServerSettings settings_;
-  asio::io_context ioc_;
+  std::atomic<std::size_t> open_sockets_{0};
+  // The I/O threads' contexts outlive everything that holds their sockets.
+  std::vector<std::unique_ptr<asio::io_context>> workers_;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
+  std::vector<std::thread> threads_;
+  std::size_t next_worker_ = 0;
+  std::map<ConnectionId, Entry> sessions_;
+  std::vector<std::vector<Outgoing>> pending_;
+  asio::io_context ioc_{1};
   asio::ssl::context ssl_;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
   asio::steady_timer tick_;
   SteadyClock clock_;
   RoomCore core_;
-  std::map<ConnectionId, std::shared_ptr<SessionBase>> sessions_;
   ConnectionId next_id_ = 1;
-  std::size_t open_sockets_ = 0;
   bool stopping_ = false;
 };
 
@@ -165,9 +237,11 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
   template <typename... Args>
-  Session(SessionHost& server, std::size_t& open_sockets, Args&&... args)
+  Session(SessionHost& server, std::atomic<std::size_t>& open_sockets, std::size_t worker,
+          Args&&... args)
       : server_(server),
         open_sockets_(open_sockets),
+        worker_(worker),
         ws_(std::forward<Args>(args)...),
         close_timer_(ws_.get_executor()) {
     ++open_sockets_;
@@ -193,10 +267,9 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         queued_bytes_ + frame.size() > server_.settings().max_send_queue_bytes) {
       closing_ = true;
       slow_ = true;
-      server_.Post([self = this->shared_from_this()] {
-        self->server_.Drop(self->id_, ErrorCode::kSlowReader,
-                           "the client does not read what it is sent");
-      });
+      if (registered_) {
+        server_.Drop(id_, ErrorCode::kSlowReader, "the client does not read what it is sent");
+      }
       return;
     }
     queued_bytes_ += frame.size();
@@ -267,12 +340,21 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     } else if (target == "/metrics") {
       response->result(http::status::ok);
       response->set(http::field::content_type, "text/plain; version=0.0.4");
-      response->body() = server_.Metrics();
+      server_.Metrics(ws_.get_executor(),
+                      [self = this->shared_from_this(), response](std::string text) {
+                        response->body() = std::move(text);
+                        self->Answer(response);
+                      });
+      return;
     } else {
       response->result(http::status::not_found);
       response->set(http::field::content_type, "text/plain");
       response->body() = "not found: " + target.substr(0, 200) + "\n";
     }
+    Answer(response);
+  }
+
+  void Answer(std::shared_ptr<http::response<http::string_body>> response) {
     response->prepare_payload();
     beast::get_lowest_layer(ws_).expires_after(kHandshakeTime);
     http::async_write(ws_.next_layer(), *response,
@@ -290,10 +372,16 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     }
   }
 
-  void Accepted() {
+  void Accepted() { server_.Register(this->shared_from_this(), worker_); }
+
+  void Registered(ConnectionId id) override {
+    id_ = id;
     registered_ = true;
-    id_ = server_.Register(this->shared_from_this());
-    Read();
+    if (ended_) {
+      server_.Ended(id_);
+    } else if (!closing_) {
+      Read();
+    }
   }
 
   void Read() {
@@ -310,7 +398,8 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
       return;
     }
     auto data = read_buffer_.cdata();
-    server_.Message(id_, std::span(static_cast<const std::uint8_t*>(data.data()), data.size()));
+    const auto* bytes = static_cast<const std::uint8_t*>(data.data());
+    server_.Message(id_, std::vector<std::uint8_t>(bytes, bytes + data.size()));
     read_buffer_.consume(read_buffer_.size());
     if (!closing_) Read();
   }
@@ -355,14 +444,12 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     if (ended_) return;
     ended_ = true;
     close_timer_.cancel();
-    // Posted, since this may run inside the core's own call to close the connection.
-    if (registered_) {
-      server_.Post([self = this->shared_from_this()] { self->server_.Ended(self->id_); });
-    }
+    if (registered_) server_.Ended(id_);
   }
 
   SessionHost& server_;
-  std::size_t& open_sockets_;
+  std::atomic<std::size_t>& open_sockets_;
+  std::size_t worker_;
   websocket::stream<Stream> ws_;
   asio::steady_timer close_timer_;
   beast::flat_buffer buffer_;
@@ -433,41 +520,53 @@ bool RoomServer::Impl::Start() {
 }
 
 void RoomServer::Impl::Run() {
+  for (auto& worker : workers_) {
+    threads_.emplace_back([&worker] { worker->run(); });
+  }
   signals_.async_wait([this](beast::error_code ec, int) {
     if (!ec) Stop();
   });
   Accept();
   Tick();
   ioc_.run();
+  // The core is done; what the I/O threads still hold is abandoned with them.
+  for (auto& worker : workers_) worker->stop();
+  for (auto& thread : threads_) thread.join();
+  sessions_.clear();
 }
 
 void RoomServer::Impl::Accept() {
-  acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
-    if (ec) {
-      if (!stopping_) Accept();
-      return;
-    }
-    // Sockets beyond the user limit (and some room for health checks and handshakes) are not
-    // worth a handshake.
-    std::size_t cap = static_cast<std::size_t>(settings_.rooms.max_users) + 128;
-    if (open_sockets_ < cap) {
-      // Calls are small and latency matters more than packing them.
-      socket.set_option(tcp::no_delay(true), ec);
-      if (tls_) {
-        std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*this, open_sockets_,
-                                                                        std::move(socket), ssl_)
-            ->Start();
-      } else {
-        std::make_shared<Session<beast::tcp_stream>>(*this, open_sockets_, std::move(socket))
-            ->Start();
-      }
-    }
-    Accept();
-  });
+  std::size_t worker = next_worker_;
+  next_worker_ = (next_worker_ + 1) % workers_.size();
+  acceptor_.async_accept(
+      workers_[worker]->get_executor(), [this, worker](beast::error_code ec, tcp::socket socket) {
+        if (ec) {
+          if (!stopping_) Accept();
+          return;
+        }
+        // Sockets beyond the user limit (and some room for health checks and handshakes) are
+        // not worth a handshake.
+        std::size_t cap = static_cast<std::size_t>(settings_.rooms.max_users) + 128;
+        if (open_sockets_.load() < cap) {
+          // Calls are small and latency matters more than packing them.
+          socket.set_option(tcp::no_delay(true), ec);
+          if (tls_) {
+            auto s = std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
+                *this, open_sockets_, worker, std::move(socket), ssl_);
+            asio::post(*workers_[worker], [s] { s->Start(); });
+          } else {
+            auto s = std::make_shared<Session<beast::tcp_stream>>(*this, open_sockets_, worker,
+                                                                  std::move(socket));
+            asio::post(*workers_[worker], [s] { s->Start(); });
+          }
+        }
+        Accept();
+      });
 }
 
 void RoomServer::Impl::Tick() {
   core_.Tick();
+  Flush();
   tick_.expires_after(kTickInterval);
   tick_.async_wait([this](beast::error_code ec) {
     if (!ec) Tick();
@@ -479,15 +578,21 @@ void RoomServer::Impl::Stop() {
   beast::error_code ignored;
   acceptor_.close(ignored);
   core_.Shutdown();
+  Flush();
   if (sessions_.empty()) {
-    tick_.cancel();
+    FinishStop();
     return;
   }
   // Connections get a grace period to finish their close handshakes.
   tick_.expires_after(kCloseTime + std::chrono::seconds(1));
   tick_.async_wait([this](beast::error_code ec) {
-    if (!ec) ioc_.stop();
+    if (!ec) FinishStop();
   });
+}
+
+void RoomServer::Impl::FinishStop() {
+  tick_.cancel();
+  ioc_.stop();
 }
 
 RoomServer::RoomServer(const ServerSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}

@@ -1,6 +1,7 @@
 #pragma once
 // broadside-rooms: the room core behind WebSocket I/O (TLS when configured), with GET /healthz
-// and GET /metrics on the same port. One thread runs everything, so the core needs no locks.
+// and GET /metrics on the same port. The core runs on the thread that calls Run, so it needs no
+// locks; the sockets are served by a few I/O threads.
 
 #include <cstdint>
 #include <functional>

@@ -21,6 +21,8 @@ struct ServerSettings {
   // A client that does not read what it is sent is dropped once this much waits for it (at
   // least four of the largest messages).
   std::size_t max_send_queue_bytes = 1 << 20;
+  // Threads for the sockets' I/O; the room core has one thread of its own.
+  std::size_t io_threads = 2;
   RoomSettings rooms;
 };
 
