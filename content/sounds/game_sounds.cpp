@@ -146,18 +146,21 @@ Samples CannonClose(std::uint64_t seed, float pitch) {
 Samples CannonFar(std::uint64_t seed, float pitch) {
   Samples s = Silence(2.0f);
   Rng rng(seed);
+  // Two filters each: the air takes the treble off a distant report.
   LowPass blast(420.0f * pitch);
+  LowPass blast_far(420.0f * pitch);
   LowPass rumble(120.0f);
+  LowPass rumble_far(120.0f);
   float phase = 0.0f;
   for (std::size_t i = 0; i < s.size(); ++i) {
     float t = Time(i);
     float noise = Noise(rng);
     float rise = 1.0f - std::exp(-t / 0.012f);
-    float burst = blast(noise) * rise * std::exp(-t / 0.18f);
+    float burst = blast_far(blast(noise)) * rise * std::exp(-t / 0.18f);
     phase += 2.0f * kPi * pitch * (40.0f + 25.0f * std::exp(-t / 0.2f)) / kRate;
     float boom = std::sin(phase) * rise * std::exp(-t / 0.45f);
-    float tail = rumble(noise) * rise * std::exp(-t / 0.6f);
-    s[i] = 2.0f * burst + 0.6f * boom + 3.0f * tail;
+    float tail = rumble_far(rumble(noise)) * rise * std::exp(-t / 0.6f);
+    s[i] = 6.0f * burst + 0.6f * boom + 12.0f * tail;
   }
   const auto echo = static_cast<std::size_t>(0.33f * kRate);
   for (std::size_t i = s.size() - 1; i >= echo; --i) s[i] += 0.35f * s[i - echo];
@@ -228,17 +231,19 @@ Samples SeaAmbience() {
   const std::size_t blend = static_cast<std::size_t>(0.5f * kRate);
   Samples take(length + blend);
   Rng rng(0x53656121u);
-  LowPass wash(600.0f);
-  LowPass deep(90.0f);
-  BandPass foam(2500.0f, 0.5f);
+  LowPass wash(500.0f);
+  LowPass wash_soft(500.0f);
+  LowPass deep(80.0f);
+  LowPass deep_soft(80.0f);
+  BandPass foam(1800.0f, 0.7f);
   for (std::size_t i = 0; i < take.size(); ++i) {
     float t = Time(i);
     float noise = Noise(rng);
     // Two and three swells per loop, so the waves line up across the seam.
     float swell = 0.55f + 0.3f * std::sin(2.0f * kPi * 2.0f * t / 8.0f) +
                   0.15f * std::sin(2.0f * kPi * 3.0f * t / 8.0f + 1.0f);
-    take[i] =
-        swell * (2.0f * wash(noise) + 3.0f * deep(noise)) + 0.3f * swell * swell * foam(noise);
+    take[i] = swell * (4.0f * wash_soft(wash(noise)) + 12.0f * deep_soft(deep(noise))) +
+              0.08f * swell * swell * foam(noise);
   }
   Samples loop = CloseLoop(take, length, blend);
   Normalize(loop, 0.6f);
@@ -283,7 +288,7 @@ Samples ShipRopes() {
     }
   }
   Fade(s, 0.01f, 0.3f);
-  Normalize(s, 0.5f);
+  Normalize(s, 0.8f);
   return s;
 }
 

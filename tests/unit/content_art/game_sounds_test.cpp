@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "content/sounds/game_sounds.h"
@@ -42,6 +43,24 @@ TEST(GameSounds, SoundsAreTheSameEveryTime) {
   EXPECT_NE(game_sounds::Synthesize(game_sounds::kCannonShotClose1),
             game_sounds::Synthesize(game_sounds::kCannonShotClose2));
   EXPECT_TRUE(game_sounds::Synthesize("Trumpet").empty());
+}
+
+// The loudness-weighted mean frequency of a sound, from how fast it changes against how loud it
+// is: a rough measure of how bright it sounds.
+float Brightness(const std::vector<float>& s) {
+  double change = 0.0, level = 0.0;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    change += (s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+    level += s[i] * s[i];
+  }
+  return static_cast<float>(std::sqrt(change / level) * game_sounds::kSampleRate / 6.2831853);
+}
+
+TEST(GameSounds, AFarShotSoundsDullerThanANearOne) {
+  EXPECT_LT(2.0f * Brightness(game_sounds::Synthesize(game_sounds::kCannonShotFar1)),
+            Brightness(game_sounds::Synthesize(game_sounds::kCannonShotClose1)));
+  EXPECT_LT(2.0f * Brightness(game_sounds::Synthesize(game_sounds::kCannonShotFar2)),
+            Brightness(game_sounds::Synthesize(game_sounds::kCannonShotClose2)));
 }
 
 TEST(GameSounds, RegisteringFillsTheWorldsClipsByName) {
