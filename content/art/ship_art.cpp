@@ -31,30 +31,146 @@ constexpr Color kAiFlag = Color::FromBytes(200, 30, 30);
 constexpr Color kWood = Color::FromBytes(95, 65, 40);
 constexpr Color kBatten = Color::FromBytes(50, 35, 25);
 
-// clang-format off
 constexpr std::array<ShipDimensions, 6> kShips{{
-  // name            length beam freeboard draft sheer bow  stern masts mast  sails
-  //                 fore  stern  hull / trim / deck / sail / AI sail
-  {"Etruscan",       18.0f, 5.0f, 4.0f, 1.2f, 2.2f, 0.30f, 0.30f, 1, 11.0f, SailKind::kSquare,
-                     0.0f, 0.0f, Color::FromBytes(110, 45, 30), Color::FromBytes(205, 160, 60),
-                     Color::FromBytes(150, 110, 70), Color::FromBytes(235, 220, 185), kAiSail},
-  {"greek_scout",    16.0f, 4.0f, 3.5f, 1.0f, 0.8f, 0.40f, 0.20f, 2, 10.0f, SailKind::kLateen,
-                     0.0f, 0.0f, Color::FromBytes(225, 225, 215), Color::FromBytes(30, 60, 140),
-                     Color::FromBytes(170, 140, 100), Color::FromBytes(245, 245, 240), kAiSail},
-  {"dying_gull",     22.0f, 6.0f, 4.5f, 1.5f, 1.2f, 0.28f, 0.55f, 2, 14.0f, SailKind::kSquare,
-                     0.0f, 1.8f, Color::FromBytes(95, 100, 105), Color::FromBytes(235, 235, 235),
-                     Color::FromBytes(160, 130, 95), Color::FromBytes(200, 200, 190), kAiSail},
-  {"chinese_junk",   24.0f, 7.0f, 5.0f, 1.6f, 1.6f, 0.22f, 0.70f, 3, 16.0f, SailKind::kJunk,
-                     0.0f, 2.5f, Color::FromBytes(70, 40, 25), Color::FromBytes(220, 180, 40),
-                     Color::FromBytes(140, 100, 60), Color::FromBytes(200, 80, 40), kAiSail},
-  {"nina",           26.0f, 7.5f, 5.5f, 1.8f, 1.4f, 0.30f, 0.50f, 3, 17.0f, SailKind::kSquare,
-                     1.2f, 2.0f, Color::FromBytes(175, 125, 70), Color::FromBytes(40, 90, 50),
-                     Color::FromBytes(150, 115, 75), Color::FromBytes(240, 235, 220), kAiSail},
-  {"empress",        32.0f, 9.0f, 6.5f, 2.2f, 1.8f, 0.28f, 0.60f, 3, 24.0f, SailKind::kSquare,
-                     1.6f, 3.0f, Color::FromBytes(35, 35, 60), Color::FromBytes(220, 175, 50),
-                     Color::FromBytes(150, 115, 75), Color::FromBytes(250, 245, 225), kAiSail},
+    // An oared galley: low and long, one big square sail, high curling ends.
+    {
+        .name = "Etruscan",
+        .length = 18.0f,
+        .beam = 5.0f,
+        .freeboard = 4.0f,
+        .draft = 1.2f,
+        .sheer = 2.2f,
+        .bow_taper = 0.30f,
+        .stern_width = 0.30f,
+        .masts = 1,
+        .mast_height = 11.0f,
+        .sails = SailKind::kSquare,
+        .forecastle = 0.0f,
+        .sterncastle = 0.0f,
+        .oars = 6,
+        .bowsprit = false,
+        .hull = Color::FromBytes(110, 45, 30),
+        .trim = Color::FromBytes(205, 160, 60),
+        .deck = Color::FromBytes(150, 110, 70),
+        .sail = Color::FromBytes(235, 220, 185),
+        .ai_sail = kAiSail,
+    },
+    // A slim white runner under two triangular sails.
+    {
+        .name = "greek_scout",
+        .length = 16.0f,
+        .beam = 4.0f,
+        .freeboard = 3.5f,
+        .draft = 1.0f,
+        .sheer = 0.8f,
+        .bow_taper = 0.40f,
+        .stern_width = 0.20f,
+        .masts = 2,
+        .mast_height = 10.0f,
+        .sails = SailKind::kLateen,
+        .forecastle = 0.0f,
+        .sterncastle = 0.0f,
+        .oars = 0,
+        .bowsprit = false,
+        .hull = Color::FromBytes(225, 225, 215),
+        .trim = Color::FromBytes(30, 60, 140),
+        .deck = Color::FromBytes(170, 140, 100),
+        .sail = Color::FromBytes(245, 245, 240),
+        .ai_sail = kAiSail,
+    },
+    // A grey two-master with square sails and a raised stern.
+    {
+        .name = "dying_gull",
+        .length = 22.0f,
+        .beam = 6.0f,
+        .freeboard = 4.5f,
+        .draft = 1.5f,
+        .sheer = 1.2f,
+        .bow_taper = 0.28f,
+        .stern_width = 0.55f,
+        .masts = 2,
+        .mast_height = 14.0f,
+        .sails = SailKind::kSquare,
+        .forecastle = 0.0f,
+        .sterncastle = 1.8f,
+        .oars = 0,
+        .bowsprit = true,
+        .hull = Color::FromBytes(95, 100, 105),
+        .trim = Color::FromBytes(235, 235, 235),
+        .deck = Color::FromBytes(160, 130, 95),
+        .sail = Color::FromBytes(200, 200, 190),
+        .ai_sail = kAiSail,
+    },
+    // Dark hull, wide high stern, three masts of red battened panels.
+    {
+        .name = "chinese_junk",
+        .length = 24.0f,
+        .beam = 7.0f,
+        .freeboard = 5.0f,
+        .draft = 1.6f,
+        .sheer = 1.6f,
+        .bow_taper = 0.22f,
+        .stern_width = 0.70f,
+        .masts = 3,
+        .mast_height = 16.0f,
+        .sails = SailKind::kJunk,
+        .forecastle = 0.0f,
+        .sterncastle = 2.5f,
+        .oars = 0,
+        .bowsprit = false,
+        .hull = Color::FromBytes(70, 40, 25),
+        .trim = Color::FromBytes(220, 180, 40),
+        .deck = Color::FromBytes(140, 100, 60),
+        .sail = Color::FromBytes(200, 80, 40),
+        .ai_sail = kAiSail,
+    },
+    // A honey-coloured caravel: both castles, two square-rigged masts and a lateen aft.
+    {
+        .name = "nina",
+        .length = 26.0f,
+        .beam = 7.5f,
+        .freeboard = 5.5f,
+        .draft = 1.8f,
+        .sheer = 1.4f,
+        .bow_taper = 0.30f,
+        .stern_width = 0.50f,
+        .masts = 3,
+        .mast_height = 17.0f,
+        .sails = SailKind::kSquare,
+        .forecastle = 1.2f,
+        .sterncastle = 2.0f,
+        .oars = 0,
+        .bowsprit = true,
+        .hull = Color::FromBytes(175, 125, 70),
+        .trim = Color::FromBytes(40, 90, 50),
+        .deck = Color::FromBytes(150, 115, 75),
+        .sail = Color::FromBytes(240, 235, 220),
+        .ai_sail = kAiSail,
+    },
+    // The great galleon: navy and gold, tall castles, three tiers of canvas.
+    {
+        .name = "empress",
+        .length = 32.0f,
+        .beam = 9.0f,
+        .freeboard = 6.5f,
+        .draft = 2.2f,
+        .sheer = 1.8f,
+        .bow_taper = 0.28f,
+        .stern_width = 0.60f,
+        .masts = 3,
+        .mast_height = 24.0f,
+        .sails = SailKind::kSquare,
+        .forecastle = 1.6f,
+        .sterncastle = 3.0f,
+        .oars = 0,
+        .bowsprit = true,
+        .hull = Color::FromBytes(35, 35, 60),
+        .trim = Color::FromBytes(220, 175, 50),
+        .deck = Color::FromBytes(150, 115, 75),
+        .sail = Color::FromBytes(250, 245, 225),
+        .ai_sail = kAiSail,
+    },
 }};
-// clang-format on
 
 // Cross-section of the right half from the keel to the deck edge: x as a share of the half
 // beam, y as a share of the freeboard (above the water) or of the draft (below).
@@ -319,6 +435,36 @@ void AddRigging(Mesh& mesh, FacetBuilder& sheets, const ShipDimensions& s, bool 
               top + Vec3{0.0f, -0.6f * fly, 0.0f}, flag);
 }
 
+// A galley's oars, reaching from inside the rail down into the water, swept a little aft.
+void AddOars(Mesh& mesh, const ShipDimensions& s) {
+  for (int i = 0; i < s.oars; ++i) {
+    const float z = s.oars > 1
+                        ? 0.25f * s.length *
+                              (1.0f - 2.0f * static_cast<float>(i) / static_cast<float>(s.oars - 1))
+                        : 0.0f;
+    const float half = 0.5f * s.beam * WidthFactor(s, TAt(s, z));
+    const float rail = DeckHeight(s, TAt(s, z)) + 0.3f;
+    for (float side : {-1.0f, 1.0f}) {
+      AddSpar(mesh, {side * 0.4f * half, rail, z},
+              {side * (half + 0.8f * s.freeboard), -0.2f, z - 0.6f}, 0.07f);
+    }
+  }
+}
+
+// The bowsprit over the stem, with a triangular jib from its tip to the foremast.
+void AddBowsprit(Mesh& mesh, FacetBuilder& sheets, const ShipDimensions& s, bool is_ai) {
+  if (!s.bowsprit) return;
+  const float bow = 0.5f * s.length;
+  Vec3 heel{0.0f, DeckHeight(s, 1.0f) - 0.4f, bow - 0.06f * s.length};
+  Vec3 tip{0.0f, DeckHeight(s, 1.0f) + 0.08f * s.length, bow + 0.2f * s.length};
+  AddSpar(mesh, heel, tip, 0.1f + 0.004f * s.length);
+  const auto [fore_z, fore_height] = Masts(s).front();
+  const float fore_deck = DeckHeight(s, TAt(s, fore_z));
+  Vec3 head{0.0f, fore_deck + 0.6f * fore_height, fore_z + 0.3f};
+  Vec3 foot{0.0f, fore_deck + 1.5f, fore_z + 0.5f * (tip.z - fore_z)};
+  sheets.Triangle(tip, head, foot, is_ai ? s.ai_sail : s.sail);
+}
+
 // Meshes shared by every ship of one kind in a World.
 struct ShipArtCache {
   std::map<std::tuple<std::string, int, bool>, MeshHandle> ships;
@@ -372,8 +518,10 @@ MeshHandle BuildShipMesh(const ShipDimensions& ship, int broadside_barrels, bool
   AddCastle(*mesh, ship, -0.5f * ship.length + 0.03f * ship.length,
             -0.5f * ship.length + 0.28f * ship.length, ship.sterncastle);
   AddGunPorts(*mesh, ship, broadside_barrels);
+  AddOars(*mesh, ship);
   FacetBuilder sheets;
   AddRigging(*mesh, sheets, ship, is_ai);
+  AddBowsprit(*mesh, sheets, ship, is_ai);
   mesh->Append(*sheets.Finish("sails"));
   return mesh;
 }

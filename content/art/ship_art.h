@@ -40,6 +40,8 @@ struct ShipDimensions {
   SailKind sails = SailKind::kSquare;
   float forecastle = 0.0f;   // height of the raised bow deck; 0 for none
   float sterncastle = 0.0f;  // height of the raised stern deck; 0 for none
+  int oars = 0;              // per side, for a galley
+  bool bowsprit = false;     // a spar reaching forward over the stem
   Color hull;
   Color trim;  // wale, gun port lids and castle rails
   Color deck;
