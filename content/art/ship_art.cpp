@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "content/art/art_material.h"
 #include "content/art/facet_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -469,7 +470,6 @@ void AddBowsprit(Mesh& mesh, FacetBuilder& sheets, const ShipDimensions& s, bool
 struct ShipArtCache {
   std::map<std::tuple<std::string, int, bool>, MeshHandle> ships;
   MeshHandle barrel;
-  MaterialHandle material;
 };
 
 }  // namespace
@@ -548,14 +548,14 @@ GameObject* AttachShipArt(World& world, GameObject& ship_root, std::string_view 
   const bool is_ai = IsAiShipName(ship_name);
   const int barrels = std::max(0, broadside_barrels);
   ShipArtCache& cache = world.Context<ShipArtCache>();
-  if (!cache.material) cache.material = std::make_shared<Material>("Standard", Color::white());
+  const MaterialHandle material = VertexColorMaterial(world);
   MeshHandle& mesh = cache.ships[{std::string(ship->name), barrels, is_ai}];
   if (!mesh) mesh = BuildShipMesh(*ship, barrels, is_ai);
   if (!cache.barrel) cache.barrel = CannonBarrelMesh(1.6f);
 
   GameObject* art = world.CreateObject(std::string(kShipArtName), &ship_root);
   art->AddComponent<MeshFilter>(mesh);
-  art->AddComponent<MeshRenderer>()->SetSharedMaterial(cache.material);
+  art->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
   art->SetLayer(ship_root.layer());
 
   std::vector<Transform*> pending(ship_root.transform().children());
@@ -565,7 +565,7 @@ GameObject* AttachShipArt(World& world, GameObject& ship_root, std::string_view 
     GameObject& object = t->gameObject();
     if (object.name() == "Cannon" && object.GetComponent<MeshFilter>() == nullptr) {
       object.AddComponent<MeshFilter>(cache.barrel);
-      object.AddComponent<MeshRenderer>()->SetSharedMaterial(cache.material);
+      object.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     }
     pending.insert(pending.end(), t->children().begin(), t->children().end());
   }

@@ -5,7 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "content/art/art_material.h"
 #include "content/art/facet_builder.h"
+#include "engine/core/game_object.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/random/rng.h"
 
 namespace bs {
@@ -132,6 +137,12 @@ SolidArt BuildIsland(std::uint32_t seed, float radius, float height) {
     if (ring >= 4) return kRockLight;
     return centre.x > 0.0f ? kGrass : kGrassDark;
   });
+}
+
+MeshCollider* AttachSolidArt(World& world, GameObject& object, const SolidArt& solid) {
+  object.AddComponent<MeshFilter>(solid.mesh);
+  object.AddComponent<MeshRenderer>()->SetSharedMaterial(VertexColorMaterial(world));
+  return object.AddComponent<MeshCollider>(solid.shape);
 }
 
 }  // namespace art

@@ -8,6 +8,11 @@
 #include "engine/physics/triangle_mesh.h"
 
 namespace bs {
+
+class GameObject;
+class MeshCollider;
+class World;
+
 namespace art {
 
 // Something ships run into: the mesh to draw and the same closed surface as a collision shape.
@@ -26,6 +31,10 @@ SolidArt BuildRock(std::uint32_t seed, float radius, float height);
 // A low island: a sandy shore ring, grassy slopes and a rocky top, height above the water,
 // radius at the waterline. The same seed gives the same island.
 SolidArt BuildIsland(std::uint32_t seed, float radius, float height);
+
+// Shows a rock or island on its object and makes it solid: MeshFilter, MeshRenderer and a
+// MeshCollider of the same triangles. Layers and tags are the map's to set.
+MeshCollider* AttachSolidArt(World& world, GameObject& object, const SolidArt& solid);
 
 }  // namespace art
 }  // namespace bs

@@ -2,8 +2,14 @@
 
 #include <string>
 
+#include "content/art/art_material.h"
 #include "content/art/marker_art.h"
 #include "content/art/solid_art.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/shape_geometry.h"
 #include "tests/unit/content_art/mesh_checks.h"
 
@@ -52,6 +58,20 @@ TEST_P(SolidArtTest, SameSeedSameShapeOtherSeedOtherShape) {
             c.build(42, c.radius, c.height).mesh->vertices());
   EXPECT_NE(c.build(42, c.radius, c.height).mesh->vertices(),
             c.build(43, c.radius, c.height).mesh->vertices());
+}
+
+TEST_P(SolidArtTest, AttachedSolidIsDrawnAndMetByBalls) {
+  const SolidCase& c = GetParam();
+  World world;
+  GameObject* object = world.CreateObject(c.what);
+  art::SolidArt solid = c.build(5, c.radius, c.height);
+  MeshCollider* collider = art::AttachSolidArt(world, *object, solid);
+  ASSERT_NE(collider, nullptr);
+  EXPECT_EQ(collider->mesh(), solid.shape);
+  EXPECT_EQ(object->GetComponent<MeshFilter>()->sharedMesh(), solid.mesh);
+  ASSERT_NE(object->GetComponent<MeshRenderer>(), nullptr);
+  EXPECT_EQ(object->GetComponent<MeshRenderer>()->sharedMaterial(),
+            art::VertexColorMaterial(world));
 }
 
 INSTANTIATE_TEST_SUITE_P(Solids, SolidArtTest,
