@@ -11,11 +11,14 @@
 #include "engine/math/quat.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_factory.h"
 #include "game/ai/ai_crew.h"
 #include "game/ai/ai_names.h"
+#include "game/control/battle_screen_builder.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
+#include "game/control/ui_battle.h"
 #include "game/core/game_data.h"
 #include "game/data/captain_name.h"
 #include "game/data/pref_keys.h"
@@ -90,6 +93,10 @@ class SandboxBattle : public Component {
     GameData& data = GameData::Of(w);
     data.GAME_TYPE = GameType::FreeForAll;
     data.IS_CONNECTION_OK = true;
+    // Every ship sails at the screen's throttle: full ahead.
+    if (UI_Battle* screen = UI_Battle::instance(w)) {
+      if (Slider* throttle = screen->speedHolder.get()) throttle->SetValue(1.0f);
+    }
     if (network == nullptr || !network->inRoom()) {
       w.log().Error("Sandbox battle: no offline room; no ships");
       return;
@@ -171,8 +178,8 @@ class SandboxBattle : public Component {
   std::vector<std::pair<Ref<GameObject>, std::size_t>> places_;
 };
 
-// The battle's own pieces: the offline room, input, effects, the main camera with its crosshair
-// and the captain names.
+// The battle's own pieces: the offline room, input, effects, the main camera with its crosshair,
+// the online battle screen and the captain names.
 void BuildSandboxBattle(World& world, GameObject& scripts) {
   SandboxNetwork& own = world.Context<SandboxNetwork>();
   if (own.network == nullptr) {
@@ -188,6 +195,7 @@ void BuildSandboxBattle(World& world, GameObject& scripts) {
   camera->AddComponent<Camera>();
   world.CreateObject("Croshair", camera)->transform().SetLocalPosition({0, -2, 20});
 
+  BuildBattleScreen(world, scripts);
   auto* names = scripts.AddComponent<AiNames>();
   names->aiNames = std::string(content::CaptainNames());
   scripts.AddComponent<SandboxBattle>()->network = own.network;

@@ -6,9 +6,12 @@
 #include "engine/graphics/camera.h"
 #include "engine/math/quat.h"
 #include "engine/physics/physics_world.h"
+#include "game/control/battle_buttons.h"
 #include "game/control/my_camera.h"
+#include "game/control/ui_battle.h"
 #include "game/core/game_data.h"
 #include "game/ships/battle_hooks.h"
+#include "game/ships/ship_controller.h"
 #include "game/weapons/ball_short_range_path.h"
 #include "game/weapons/gun.h"
 
@@ -56,6 +59,20 @@ void HUDController::FindParts() {
       case Gun::GunType::RightGuns:
         if (!RightGun) RightGun = gun;
         break;
+    }
+  }
+  if (!ShootButton) {
+    // The screen on the ship's scripts object knows its shoot button, whatever its name is now.
+    auto* ship = GetComponent<ShipController>();
+    GameObject* scripts = ship != nullptr ? ship->Scripts.get() : nullptr;
+    if (auto* screen = scripts != nullptr ? scripts->GetComponent<UI_Battle>() : nullptr) {
+      ShootButton = screen->ShootBtn;
+      for (const Ref<GameObject>& button :
+           {screen->ShootBtn, screen->LongRangBtn, screen->ShortRangeLeftBtn,
+            screen->ShortRangeRightBtn}) {
+        if (!button) continue;
+        if (auto* forward = button->GetComponent<BattleButtons>()) forward->hudController = this;
+      }
     }
   }
   if (!ShootButton) {

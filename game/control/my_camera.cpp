@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quat.h"
+#include "game/control/ui_battle.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
 #include "game/ships/ship_controller.h"
@@ -37,6 +38,7 @@ void MyCamera::Awake() {
 }
 
 void MyCamera::Start() {
+  if (UI_Battle* screen = UI_Battle::instance(world())) screen->cam = this;
   CurrentDirection = ShipObject().transform().position();
   if (Camera* main = Camera::Main(world())) {
     MyCam = main;

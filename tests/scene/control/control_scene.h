@@ -1,6 +1,6 @@
 #pragma once
 // One World with the sandbox sea and rocks, the ship templates, an offline room, the main camera
-// with its crosshair, and a small battle screen whose buttons are named after the operations
+// with its crosshair, and the online battle screen, whose buttons are named after the operations
 // they trigger: the three gun buttons, the shoot button and the two turn buttons. The player's
 // ship carries MyCamera and HUDController.
 
@@ -13,12 +13,13 @@
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 #include "engine/math/quat.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_test_driver.h"
+#include "game/control/battle_screen_builder.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
+#include "game/control/ui_battle.h"
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
@@ -72,24 +73,10 @@ class ControlScene {
     world.Step(kFrame);
   }
 
-  // Buttons of the battle screen forward their own name to the HUD, as the real screen does.
+  // The online battle screen on the scripts object, at full throttle.
   void BuildScreen() {
-    Canvas* canvas = ui::CreateCanvas(world, "Battle Canvas");
-    GameObject* root = &canvas->gameObject();
-    auto forward = [this](Button* button) {
-      GameObject* object = &button->gameObject();
-      button->onClick().AddListener([this, object] { hud->ButtonPressed(object->name()); });
-    };
-    forward(ui::CreateButton(world, "LongRangBtn", root, "deck", {-500, -250}, {120, 80}));
-    forward(ui::CreateButton(world, "ShortRangeLeftBtn", root, "left", {-360, -250}, {120, 80}));
-    forward(ui::CreateButton(world, "ShortRangeRightBtn", root, "right", {-220, -250}, {120, 80}));
-    forward(ui::CreateButton(world, "ButtonLongRange", root, "fire", {500, -250}, {140, 140}));
-    ui::CreateButton(world, "gotoLeft", root, "<", {-500, 0}, {100, 100})
-        ->onClick()
-        .AddListener([this] { cam->newgoLeft(); });
-    ui::CreateButton(world, "gotoright", root, ">", {500, 0}, {100, 100})
-        ->onClick()
-        .AddListener([this] { cam->newgoright(); });
+    screen = BuildBattleScreen(world, *world.FindWithTag("_Scripts"));
+    screen->speedHolder->SetValue(1.0f);
   }
 
   Gun& Group(Gun::GunType type) {
@@ -123,6 +110,7 @@ class ControlScene {
   ShipController* ship = nullptr;
   HUDController* hud = nullptr;
   MyCamera* cam = nullptr;
+  UI_Battle* screen = nullptr;
 };
 
 }  // namespace bs::controltest

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/control/change_cursor.h"

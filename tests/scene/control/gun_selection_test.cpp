@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/weapons/ball_short_range_path.h"
+#include "game/control/battle_buttons.h"
 #include "tests/scene/control/control_scene.h"
 
 namespace bs::controltest {
@@ -15,6 +15,19 @@ TEST(GunSelection, EverySpawnStartsOnTheDeckGunWithTheCameraInItsPlace) {
   EXPECT_EQ(scene.cam->MaxRotY, deck.MaxRotY);
   EXPECT_NE(scene.world.Find("ButtonLongRange"), nullptr);
   EXPECT_NE(scene.camera->transform().Find("Croshair"), nullptr);
+}
+
+TEST(GunSelection, ThePlayersShipTakesItsPlaceOnTheBattleScreen) {
+  ControlScene scene;
+  EXPECT_EQ(scene.screen->cam.get(), scene.cam);
+  EXPECT_EQ(scene.hud->ShootButton.get(), scene.screen->ShootBtn.get());
+  for (const Ref<GameObject>& button :
+       {scene.screen->ShootBtn, scene.screen->LongRangBtn, scene.screen->ShortRangeLeftBtn,
+        scene.screen->ShortRangeRightBtn}) {
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->GetComponent<BattleButtons>()->hudController.get(), scene.hud)
+        << button->name();
+  }
 }
 
 TEST(GunSelection, BroadsideButtonAimsThatSideAndRenamesTheShootButton) {
