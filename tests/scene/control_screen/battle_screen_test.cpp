@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/control/battle_input.h"
 #include "game/data/pref_keys.h"
+#include "game/effects/choose_attack.h"
 #include "game/menus/advert_service.h"
 #include "game/ships/battle_hooks.h"
 #include "game/ships/scoreboard.h"
@@ -349,6 +352,33 @@ TEST(BattleScreen, GunsTakeTheirReloadIndicatorsFromTheScreen) {
             screen.ShortRangeLeftShootIndicator.get());
   EXPECT_EQ(Group(*scene.ship, Gun::GunType::RightGuns)->shootIndicator.get(),
             screen.ShortRangeRightShootIndicator.get());
+}
+
+TEST(BattleScreen, ClickSoundFollowsThePlayersSoundSwitch) {
+  struct Case {
+    std::optional<int> sounds;
+    float volume;
+  };
+  for (const Case& c : {Case{std::nullopt, 0.0f}, Case{1, 0.6f}, Case{0, 0.0f}, Case{2, 0.0f}}) {
+    SCOPED_TRACE(c.sounds.value_or(-1));
+    ScreenScene scene({.with_ship = false, .before_load = [&c](World& w) {
+                         if (c.sounds)
+                           Preferences::Of(w).SetInt(pref_keys::kSounds.name, *c.sounds);
+                       }});
+    EXPECT_FLOAT_EQ(scene.screen().ClickButtonSound->volume(), c.volume);
+  }
+}
+
+TEST(BattleScreen, HarpoonControlsChooseTheDeckGunsBall) {
+  ScreenScene scene({.with_ship = false});
+  scene.world.CreateObject("Attack")->AddComponent<ChooseAttack>();
+  scene.world.Step(kFrame);
+  ChooseAttack* attack = ChooseAttack::instance(scene.world);
+  ASSERT_NE(attack, nullptr);
+  scene.screen().SetHarpoon();
+  EXPECT_EQ(attack->attackNo, ChooseAttack::kHarpoon);
+  scene.screen().RemoveHarpoon();
+  EXPECT_EQ(attack->attackNo, ChooseAttack::kBall);
 }
 
 TEST(BattleScreen, FirstScreenOfASceneKeepsTheSharedPlace) {
