@@ -20,7 +20,7 @@ cleanup() { kill "${rooms_pid:-}" "${colyseus_pid:-}" 2>/dev/null || true; rm -r
 trap cleanup EXIT
 
 "$build/apps/broadside-rooms/broadside-rooms" --listen 127.0.0.1:0 --max-users 100000 \
-  --messages-per-second 1000 >"$log/rooms" 2>&1 &
+  --messages-per-second 1000 --io-threads 4 >"$log/rooms" 2>&1 &
 rooms_pid=$!
 for _ in $(seq 50); do grep -q ' port ' "$log/rooms" && break; sleep 0.1; done
 rooms_port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$log/rooms")
@@ -38,7 +38,8 @@ theirs=$(cd "$node_dir" && node node_loadgen.js colyseus "ws://127.0.0.1:$colyse
   "$rooms" "$players" "$seconds" "$scale")
 echo "colyseus        (node client): $theirs"
 native=$("$build/apps/broadside-loadgen/broadside-loadgen" --url "ws://127.0.0.1:$rooms_port" \
-  --rooms "$rooms" --players-per-room "$players" --seconds "$seconds" --rate-scale "$scale")
+  --rooms "$rooms" --players-per-room "$players" --seconds "$seconds" --rate-scale "$scale" \
+  --threads 4)
 echo "broadside-rooms (C++ client):  $native"
 
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
