@@ -154,6 +154,36 @@ TEST(BattleScreen, GameInfoOpensWithTheScoreboardAndClosesBackToTheButtons) {
   EXPECT_TRUE(scene.Shown("BattleButtons"));
 }
 
+TEST(BattleScreen, ScoreboardRanksEveryShipByPointsAndMarksTheOwnRow) {
+  ScreenScene scene;
+  GameData& data = GameData::Of(scene.world);
+  data.MY_SHIP_NAME = "Captain Reed";
+  struct Entry {
+    const char* name;
+    int points;
+  };
+  scene.ship->GetComponent<ShipGameStats>()->SetName("Captain Reed");
+  scene.ship->GetComponent<ShipGameStats>()->SetPoints(40);
+  const Entry others[] = {{"Ada", 75}, {"Bo", 10}};
+  float x = 120.0f;
+  for (const Entry& other : others) {
+    GameObject* ai = scene.net->InstantiateRoomObject("AI_nina", {x, 0, 0}, Quat::Identity(), 0);
+    ASSERT_NE(ai, nullptr);
+    x += 120.0f;
+    ai->GetComponent<ShipGameStats>()->SetName(other.name);
+    ai->GetComponent<ShipGameStats>()->SetPoints(other.points);
+  }
+  scene.world.Step(kFrame);
+  ASSERT_TRUE(scene.driver.Click("ClickCallGameInfo"));
+  const std::string expected[10] = {"Ada", OwnRowText("Captain Reed"), "Bo"};
+  for (int row = 0; row < 10; ++row) {
+    SCOPED_TRACE(row);
+    Transform* cell = scene.screen().Scoreboard->transform().Find(std::to_string(row) + "/Name");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->gameObject().GetComponent<Text>()->text(), expected[row]);
+  }
+}
+
 struct InfoCloseCase {
   const char* what;
   bool ship_in_play;
