@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "game/control/ai_ship_tutorial.h"
+#include "game/control/battle_input.h"
 #include "game/control/gui_follow.h"
 #include "game/control/ui_ship.h"
 #include "game/ships/battle_hooks.h"
@@ -142,6 +143,26 @@ TEST(ShipLabel, AStartDisabledLabelNeverShows) {
   scene.world.StepFrames(3);
   ASSERT_TRUE(label->guiGraph);
   EXPECT_FALSE(LabelShown(*label));
+}
+
+TEST(ShipLabel, CampaignLevelLabelsGoOnTheBattleControllersCanvas) {
+  for (bool named : {true, false}) {
+    SCOPED_TRACE(named);
+    ScreenSetup setup = NoShip();
+    setup.level_screen = true;
+    ScreenScene scene(setup);
+    Canvas* main_canvas = ui::CreateCanvas(scene.world, "maincanvas");
+    if (named)
+      BattleScreenLinks::Of(scene.world).maincanvas = [main_canvas] { return main_canvas; };
+    GuiFollow* label = LabelledShip(scene, {0, 0, 100});
+    if (!named) {
+      EXPECT_FALSE(label->guiGraph);
+      continue;
+    }
+    ASSERT_TRUE(label->guiGraph);
+    EXPECT_EQ(label->guiGraph->rootCanvas(), main_canvas);
+    EXPECT_TRUE(LabelShown(*label));
+  }
 }
 
 struct WorldLabelCase {
