@@ -26,6 +26,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 position) {
   local_position_ =
       parent_ == nullptr ? position : parent_->worldToLocalMatrix().MultiplyPoint3x4(position);
+  Changed();
 }
 
 Quat Transform::rotation() const {
@@ -35,6 +36,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(Quat rotation) {
   Quat r = rotation.normalized();
   local_rotation_ = parent_ == nullptr ? r : (Quat::Inverse(parent_->rotation()) * r).normalized();
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
@@ -70,6 +72,7 @@ void Transform::Rotate(Vec3 euler_degrees, Space relative_to) {
   Quat turn = Quat::Euler(euler_degrees);
   if (relative_to == Space::kSelf) {
     local_rotation_ = (local_rotation_ * turn).normalized();
+    Changed();
   } else {
     SetRotation(turn * rotation());
   }
@@ -78,6 +81,7 @@ void Transform::Rotate(Vec3 euler_degrees, Space relative_to) {
 void Transform::Rotate(Vec3 axis, float degrees, Space relative_to) {
   if (relative_to == Space::kSelf) {
     local_rotation_ = (local_rotation_ * Quat::AngleAxis(degrees, axis)).normalized();
+    Changed();
   } else {
     SetRotation(Quat::AngleAxis(degrees, axis) * rotation());
   }
@@ -116,6 +120,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  Changed();
   if (parent_ != nullptr) parent_->children_.push_back(this);
   if (world_position_stays) {
     SetPosition(world_position);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -33,13 +34,25 @@ class Transform {
   Vec3 lossyScale() const;
 
   Vec3 localPosition() const { return local_position_; }
-  void SetLocalPosition(Vec3 position) { local_position_ = position; }
+  void SetLocalPosition(Vec3 position) {
+    local_position_ = position;
+    Changed();
+  }
   Quat localRotation() const { return local_rotation_; }
-  void SetLocalRotation(Quat rotation) { local_rotation_ = rotation.normalized(); }
+  void SetLocalRotation(Quat rotation) {
+    local_rotation_ = rotation.normalized();
+    Changed();
+  }
   Vec3 localEulerAngles() const { return local_rotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { local_rotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    local_rotation_ = Quat::Euler(degrees);
+    Changed();
+  }
   Vec3 localScale() const { return local_scale_; }
-  void SetLocalScale(Vec3 scale) { local_scale_ = scale; }
+  void SetLocalScale(Vec3 scale) {
+    local_scale_ = scale;
+    Changed();
+  }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -68,6 +81,10 @@ class Transform {
     LookAt(target.position(), world_up);
   }
 
+  // Counts every change of the local values or the parent, so that what is derived from the
+  // pose (a collider's world shape) can tell with one comparison per level that nothing moved.
+  std::uint64_t version() const { return version_; }
+
   Transform* parent() const { return parent_; }
   Transform& root();
   // Keeps the world pose by default; refuses (logs) a parent inside its own subtree.
@@ -87,11 +104,14 @@ class Transform {
  private:
   friend class World;
 
+  void Changed() { ++version_; }
+
   GameObject& owner_;
   Vec3 local_position_;
   Quat local_rotation_;
   Vec3 local_scale_ = Vec3::one();
   Transform* parent_ = nullptr;
+  std::uint64_t version_ = 0;
   std::vector<Transform*> children_;
 };
 

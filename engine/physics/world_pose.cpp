@@ -51,7 +51,7 @@ void PoseStamp::Capture(const Transform& transform) {
       count_ = -1;
       return;
     }
-    levels_[count] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+    levels_[count] = {t, t->version()};
   }
   count_ = count;
 }

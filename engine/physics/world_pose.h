@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/transform.h"
 #include "engine/math/quat.h"
@@ -30,36 +29,18 @@ WorldPose PoseOf(const Transform& transform);
 // The world position of a point given in the transform's own space.
 Vec3 PointOf(const Transform& transform, Vec3 local);
 
-// Zero when the two are the same bit for bit; any change at all, even from 0 to -0, counts.
-inline std::uint32_t Bits(float f) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-inline std::uint32_t Difference(Vec3 a, Vec3 b) {
-  return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z));
-}
-inline std::uint32_t Difference(Quat a, Quat b) {
-  return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z)) |
-         (Bits(a.w) ^ Bits(b.w));
-}
-
-// Remembers the local values of a transform and its parents, so that a collider can tell cheaply
+// Remembers the versions of a transform and its parents, so that a collider can tell cheaply
 // whether anything above it moved since it last built its world shape.
 class PoseStamp {
  public:
   bool Matches(const Transform& transform) const {
     if (count_ < 0) return false;
     const Transform* t = &transform;
-    std::uint32_t difference = 0;
     for (int i = 0; i < count_; ++i, t = t->parent()) {
       const Level& level = levels_[i];
-      if (t != level.transform) return false;
-      difference |= Difference(t->localPosition(), level.position) |
-                    Difference(t->localRotation(), level.rotation) |
-                    Difference(t->localScale(), level.scale);
+      if (t != level.transform || t->version() != level.version) return false;
     }
-    return difference == 0 && t == nullptr;
+    return t == nullptr;
   }
   void Capture(const Transform& transform);
   void Invalidate() { count_ = -1; }
@@ -69,9 +50,7 @@ class PoseStamp {
   static constexpr int kMaxLevels = 8;
   struct Level {
     const Transform* transform = nullptr;
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
+    std::uint64_t version = 0;
   };
   std::array<Level, kMaxLevels> levels_{};
   int count_ = -1;
