@@ -8,20 +8,13 @@
 
 namespace bs {
 
-namespace {
-
-struct ParticleEfectsPlace {
-  Ref<ParticleEfects> current;
-};
-
-}  // namespace
-
-ParticleEfects* ParticleEfects::Instance(World& world) {
-  return world.Context<ParticleEfectsPlace>().current.get();
+ParticleEfects::Place& ParticleEfects::PlaceOf(World& world) {
+  return world.Context<Place>();
 }
 
 void ParticleEfects::Awake() {
-  world().Context<ParticleEfectsPlace>().current = this;
+  // Cleared again by OnDestroy, which every pool that woke gets before it is freed.
+  PlaceOf(world()).current = this;
   LongRangeBalls.clear();
   ShortRangeBalls.clear();
   HarpoonBalls.clear();
@@ -35,8 +28,8 @@ void ParticleEfects::Start() {
 }
 
 void ParticleEfects::OnDestroy() {
-  ParticleEfectsPlace& place = world().Context<ParticleEfectsPlace>();
-  if (place.current.get() == this) place.current = nullptr;
+  Place& place = PlaceOf(world());
+  if (place.current == this) place.current = nullptr;
 }
 
 GameObject* ParticleEfects::MakeIdle(const std::string& resource) {
@@ -52,11 +45,12 @@ GameObject* ParticleEfects::MakeIdle(const std::string& resource) {
 
 GameObject* ParticleEfects::HandOut(std::vector<Ref<GameObject>>& balls,
                                     const std::string& resource) {
-  for (const Ref<GameObject>& ball : balls) {
-    if (ball && !ball->activeSelf()) {
+  for (const Ref<GameObject>& ref : balls) {
+    GameObject* ball = ref.get();
+    if (ball != nullptr && !ball->activeSelf()) {
       ball->transform().SetParent(nullptr);
       ball->SetActive(true);
-      return ball.get();
+      return ball;
     }
   }
   GameObject* ball = MakeIdle(resource);

@@ -23,8 +23,15 @@ class ParticleEfects : public Component {
   static constexpr float kWaterSoundPause = 0.05f;
   static constexpr float kFireSmokeRise = 0.8f;
 
+  // Where a World keeps its current pool. It lives as long as the World, so a ball in flight
+  // may hold on to it and read the pool at every step without a lookup.
+  struct Place {
+    ParticleEfects* current = nullptr;
+  };
+
   // The last pool made in this World; nullptr when there is none.
-  static ParticleEfects* Instance(World& world);
+  static ParticleEfects* Instance(World& world) { return PlaceOf(world).current; }
+  static Place& PlaceOf(World& world);
 
   // --- set in the scene
   // Idle balls wait under it.

@@ -15,6 +15,7 @@
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_hits.h"
 #include "game/weapons/ball_sounds.h"
+#include "game/weapons/child_link.h"
 #include "game/weapons/sea_creature_target.h"
 #include "net/network_view.h"
 
@@ -42,11 +43,16 @@ void BallLongRange::OnEnable() {
 }
 
 Routine BallLongRange::Smoke() {
+  // Held for the whole trail: the place lives as long as the World.
+  const ParticleEfects::Place& pools = ParticleEfects::PlaceOf(world());
+  ChildLink visible;
   co_await NextFixedStep{};
   while (true) {
-    ParticleEfects* pool = ParticleEfects::Instance(world());
-    if (pool != nullptr && CnnBll)
-      pool->PlayBallLongRangeSmokeAtPoint(CnnBll->transform().position());
+    ParticleEfects* pool = pools.current;
+    if (pool != nullptr) {
+      if (GameObject* ball = visible.Get(CnnBll, transform()))
+        pool->PlayBallLongRangeSmokeAtPoint(ball->transform().position());
+    }
     co_await NextFixedStep{};
   }
 }
@@ -67,6 +73,9 @@ void BallLongRange::autoDestruckt() {
 
 Routine BallLongRange::blabla(float v, float a, int damage) {
   const float rad = a * Mathf::kDeg2Rad;
+  World& w = world();
+  PhysicsWorld* physics = nullptr;
+  ChildLink link;
   float t = 0.0f;
   Vec3 last;
   while (true) {
@@ -75,15 +84,28 @@ Routine BallLongRange::blabla(float v, float a, int damage) {
       autoDestruckt();
       co_return;
     }
-    t += world().time().deltaTime();
+    t += w.time().deltaTime();
     const Vec3 p{0.0f, v * t * std::sin(rad) - 0.5f * kGravity * t * t, v * t * std::cos(rad)};
-    if (!CnnBll) co_return;
-    Transform& ball = CnnBll->transform();
-    const Vec3 start = transform().TransformPoint(last);
-    ball.SetLocalPosition(p);
-    const Vec3 end = ball.position();
+    const Transform& frame = transform();
+    GameObject* visible = link.Get(CnnBll, frame);
+    if (visible == nullptr) co_return;
+    Transform& ball = visible->transform();
+    Vec3 start;
+    Vec3 end;
+    if (ball.parent() == &frame) {
+      // Both ends of this frame's stretch from one world matrix of the ball object.
+      const Matrix4 to_world = frame.localToWorldMatrix();
+      start = to_world.MultiplyPoint3x4(last);
+      ball.SetLocalPosition(p);
+      end = to_world.MultiplyPoint3x4(p);
+    } else {
+      start = frame.TransformPoint(last);
+      ball.SetLocalPosition(p);
+      end = ball.position();
+    }
     last = p;
-    auto hit = PhysicsWorld::Of(world()).Linecast(start, end, IgnoreLayers);
+    if (physics == nullptr) physics = &PhysicsWorld::Of(w);
+    auto hit = physics->Linecast(start, end, IgnoreLayers);
     if (hit && Hit(*hit, damage)) {
       autoDestruckt();
       co_return;

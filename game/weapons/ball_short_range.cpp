@@ -12,6 +12,7 @@
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_hits.h"
 #include "game/weapons/ball_sounds.h"
+#include "game/weapons/child_link.h"
 #include "game/weapons/sea_creature_target.h"
 #include "net/network_view.h"
 
@@ -35,11 +36,15 @@ void BallShortRange::OnEnable() {
 }
 
 Routine BallShortRange::Smoke() {
+  // Held for the whole trail: the place lives as long as the World.
+  const ParticleEfects::Place& pools = ParticleEfects::PlaceOf(world());
+  ChildLink visible;
   co_await NextFixedStep{};
   while (true) {
-    ParticleEfects* pool = ParticleEfects::Instance(world());
-    if (pool != nullptr && CnnBll) {
-      pool->PlayBallSmallRangeSmokeAtPoint(CnnBll->transform().position());
+    ParticleEfects* pool = pools.current;
+    if (pool != nullptr) {
+      if (GameObject* ball = visible.Get(CnnBll, transform()))
+        pool->PlayBallSmallRangeSmokeAtPoint(ball->transform().position());
     }
     co_await NextFixedStep{};
   }
@@ -61,6 +66,9 @@ void BallShortRange::autoDestruckt() {
 
 Routine BallShortRange::blabla(float a, float delay, float v, int damage) {
   const float rad = a * Mathf::kDeg2Rad;
+  World& w = world();
+  PhysicsWorld* physics = nullptr;
+  ChildLink link;
   float t = delay;
   Vec3 last;
   while (true) {
@@ -69,15 +77,28 @@ Routine BallShortRange::blabla(float a, float delay, float v, int damage) {
       co_return;
     }
     co_await NextFrame{};
-    t += world().time().deltaTime();
+    t += w.time().deltaTime();
     const Vec3 p{0.0f, v * t * std::sin(rad) - 0.5f * kGravity * t * t, v * t * std::cos(rad)};
-    if (!CnnBll) co_return;
-    Transform& ball = CnnBll->transform();
-    const Vec3 start = transform().TransformPoint(last);
-    ball.SetLocalPosition(p);
-    const Vec3 end = ball.position();
+    const Transform& frame = transform();
+    GameObject* visible = link.Get(CnnBll, frame);
+    if (visible == nullptr) co_return;
+    Transform& ball = visible->transform();
+    Vec3 start;
+    Vec3 end;
+    if (ball.parent() == &frame) {
+      // Both ends of this frame's stretch from one world matrix of the ball object.
+      const Matrix4 to_world = frame.localToWorldMatrix();
+      start = to_world.MultiplyPoint3x4(last);
+      ball.SetLocalPosition(p);
+      end = to_world.MultiplyPoint3x4(p);
+    } else {
+      start = frame.TransformPoint(last);
+      ball.SetLocalPosition(p);
+      end = ball.position();
+    }
     last = p;
-    if (auto hit = PhysicsWorld::Of(world()).Linecast(start, end, IgnoreLayers)) {
+    if (physics == nullptr) physics = &PhysicsWorld::Of(w);
+    if (auto hit = physics->Linecast(start, end, IgnoreLayers)) {
       Hit(*hit, damage);
       autoDestruckt();
       co_return;
