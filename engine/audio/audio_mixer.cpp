@@ -51,7 +51,8 @@ float AudioMixer::Audible(const AudioSource& source) const {
 }
 
 AudioSource* AudioMixer::SourceOf(const Voice& voice) const {
-  return dynamic_cast<AudioSource*>(world().FindComponentById(voice.source_id));
+  // Ids are never reused, and a voice only ever takes the id of an AudioSource.
+  return static_cast<AudioSource*>(world().FindComponentById(voice.source_id));
 }
 
 float AudioMixer::Gain(const Voice& voice) const {
