@@ -1,5 +1,6 @@
 #include "scenes/scene_catalog.h"
 
+#include "content/sounds/game_sounds.h"
 #include "engine/core/world.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
@@ -19,6 +20,7 @@ void RegisterGame(World& world) {
   RegisterGameLayers(world);
   RegisterScenes(world);
   RegisterPrefabs(world);
+  RegisterGameSounds(world);
 }
 
 }  // namespace bs

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_clips.h"
 #include "engine/core/world.h"
@@ -332,6 +333,23 @@ Samples Purchase() {
   return s;
 }
 
+// One sound's samples, made on the first call; a function-local static is initialised once even
+// when several threads ask at the same time.
+template <std::size_t kIndex>
+const Samples& Cached() {
+  static const Samples samples = Synthesize(kSounds[kIndex].name);
+  return samples;
+}
+
+using CachedSamples = const Samples& (*)();
+
+template <std::size_t... kIndex>
+constexpr std::array<CachedSamples, sizeof...(kIndex)> CachedTable(std::index_sequence<kIndex...>) {
+  return {&Cached<kIndex>...};
+}
+
+constexpr auto kCached = CachedTable(std::make_index_sequence<kSounds.size()>());
+
 }  // namespace
 
 std::span<const SoundInfo> Sounds() {
@@ -352,12 +370,21 @@ std::vector<float> Synthesize(std::string_view name) {
   return {};
 }
 
+const std::vector<float>& SharedSamples(std::string_view name) {
+  for (std::size_t i = 0; i < kSounds.size(); ++i) {
+    if (kSounds[i].name == name) return kCached[i]();
+  }
+  static const Samples kNone;
+  return kNone;
+}
+
 }  // namespace game_sounds
 
 void RegisterGameSounds(World& world) {
   AudioClips& clips = AudioClips::Of(world);
   for (const game_sounds::SoundInfo& sound : game_sounds::Sounds()) {
-    clips.SetSamples(sound.name, game_sounds::Synthesize(sound.name), game_sounds::kSampleRate, 1);
+    clips.SetSamples(sound.name, game_sounds::SharedSamples(sound.name), game_sounds::kSampleRate,
+                     1);
   }
 }
 

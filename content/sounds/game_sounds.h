@@ -36,9 +36,14 @@ std::span<const SoundInfo> Sounds();
 // The samples of one sound (-1..1, mono, kSampleRate); empty for an unknown name.
 std::vector<float> Synthesize(std::string_view name);
 
+// The same samples, synthesized once per process on first use and never changed after, so that
+// every World (peers in one test start many) reads them without paying for the synthesis again.
+const std::vector<float>& SharedSamples(std::string_view name);
+
 }  // namespace game_sounds
 
-// Puts every game sound with its samples into the World's AudioClips under its name.
+// Puts every game sound with its samples into the World's AudioClips under its name (a copy of
+// the shared samples: cheap next to making them).
 void RegisterGameSounds(World& world);
 
 }  // namespace bs

@@ -79,5 +79,29 @@ TEST(GameSounds, RegisteringFillsTheWorldsClipsByName) {
   EXPECT_EQ(AudioClips::Of(world).Find(game_sounds::kExplosion), early);
 }
 
+TEST(GameSounds, SharedSamplesAreMadeOnceAndAreTheSynthesizedOnes) {
+  for (const game_sounds::SoundInfo& info : game_sounds::Sounds()) {
+    const std::vector<float>& shared = game_sounds::SharedSamples(info.name);
+    EXPECT_EQ(&shared, &game_sounds::SharedSamples(info.name)) << info.name;
+    EXPECT_EQ(shared, game_sounds::Synthesize(info.name)) << info.name;
+  }
+  EXPECT_TRUE(game_sounds::SharedSamples("Trumpet").empty());
+}
+
+TEST(GameSounds, EveryWorldHearsTheSameSamples) {
+  World first;
+  World second;
+  RegisterGameSounds(first);
+  RegisterGameSounds(second);
+  for (const game_sounds::SoundInfo& info : game_sounds::Sounds()) {
+    AudioClipHandle a = AudioClips::Of(first).Find(info.name);
+    AudioClipHandle b = AudioClips::Of(second).Find(info.name);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b) << "each World keeps its own clips";
+    EXPECT_EQ(a->samples, b->samples) << info.name;
+  }
+}
+
 }  // namespace
 }  // namespace bs
