@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "content/art/art_material.h"
+#include "content/art/marker_art.h"
+
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
-#include "engine/graphics/mesh_shapes.h"
+#include "engine/math/matrix4.h"
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/ball_short_range.h"
 
@@ -18,6 +21,28 @@ namespace {
 
 // Balls fly through rays-off objects and the interface.
 constexpr LayerMask kBallIgnoreLayers = LayerBit(2) | LayerBit(5);
+
+constexpr float kLongRangeRadius = 0.25f;
+constexpr float kShortRangeRadius = 0.15f;
+constexpr float kHarpoonLength = 1.6f;
+// The broadside hit marker is as wide as the spread of one barrel's balls on the water.
+constexpr float kHitMarkerWidth = 2.0f;
+
+// The shot's meshes, made once per World and shared by every ball in the pools.
+struct BallArt {
+  MeshHandle long_range = art::CannonballMesh(kLongRangeRadius);
+  MeshHandle short_range = art::CannonballMesh(kShortRangeRadius);
+  MeshHandle harpoon = CentredHarpoon();
+  MeshHandle hit_marker = art::HitMarkerMesh();
+
+  // Centred on the point that flies the arc, pointing along the shot.
+  static MeshHandle CentredHarpoon() {
+    auto harpoon = std::make_shared<Mesh>("Harpoon");
+    harpoon->Append(*art::HarpoonMesh(kHarpoonLength),
+                    Matrix4::Translate({0.0f, 0.0f, -0.5f * kHarpoonLength}));
+    return harpoon;
+  }
+};
 
 struct LaunchSounds {
   AudioSource* close = nullptr;
@@ -52,7 +77,7 @@ LaunchSounds AddLaunchSounds(World& world, GameObject& ball) {
 GameObject* MakeVisibleBall(World& world, GameObject& root, MeshHandle mesh) {
   GameObject* cnn = world.CreateObject("CnnBll", &root);
   cnn->AddComponent<MeshFilter>(std::move(mesh));
-  cnn->AddComponent<MeshRenderer>();
+  cnn->AddComponent<MeshRenderer>()->SetSharedMaterial(art::VertexColorMaterial(world));
   return cnn;
 }
 
@@ -74,8 +99,7 @@ GameObject* BuildShortRange(World& world) {
   GameObject* root = world.CreateObject(ball_prefabs::kBallShortRange);
   auto* ball = root->AddComponent<BallShortRange>();
   ball->IgnoreLayers = kBallIgnoreLayers;
-  ball->CnnBll =
-      MakeVisibleBall(world, *root, MeshShapes::Sphere(0.15f, 8, 4, Color::FromBytes(40, 40, 40)));
+  ball->CnnBll = MakeVisibleBall(world, *root, world.Context<BallArt>().short_range);
   ball->ShipsFireTemplate = ball_prefabs::kShipsFire;
   LaunchSounds sounds = AddLaunchSounds(world, *root);
   ball->CloseSound = sounds.close;
@@ -90,12 +114,10 @@ GameObject* BuildShortRange(World& world) {
 void RegisterBallPrefabs(World& world) {
   PrefabRegistry& prefabs = world.prefabs();
   prefabs.Register(ball_prefabs::kBallLongRange, [](World& w) {
-    return BuildLongRange(w, ball_prefabs::kBallLongRange,
-                          MeshShapes::Sphere(0.25f, 10, 5, Color::FromBytes(30, 30, 30)));
+    return BuildLongRange(w, ball_prefabs::kBallLongRange, w.Context<BallArt>().long_range);
   });
   prefabs.Register(ball_prefabs::kHarpoon, [](World& w) {
-    return BuildLongRange(w, ball_prefabs::kHarpoon,
-                          MeshShapes::Cylinder(0.08f, 0.0f, 1.6f, 8, Color::FromBytes(90, 70, 50)));
+    return BuildLongRange(w, ball_prefabs::kHarpoon, w.Context<BallArt>().harpoon);
   });
   prefabs.Register(ball_prefabs::kBallShortRange, [](World& w) { return BuildShortRange(w); });
   // The burning itself is the ship presentation's; here it is the holder's unit of count.
@@ -103,9 +125,11 @@ void RegisterBallPrefabs(World& world) {
                    [](World& w) { return w.CreateObject(ball_prefabs::kShipsFire); });
   prefabs.Register(ball_prefabs::kHitIndicator, [](World& w) {
     GameObject* marker = w.CreateObject(ball_prefabs::kHitIndicator);
-    marker->AddComponent<MeshFilter>(
-        MeshShapes::Cylinder(1.0f, 1.0f, 0.05f, 16, Color::FromBytes(230, 60, 40)));
-    marker->AddComponent<MeshRenderer>();
+    marker->transform().SetLocalScale(Vec3::one() * kHitMarkerWidth);
+    marker->AddComponent<MeshFilter>(w.Context<BallArt>().hit_marker);
+    auto* renderer = marker->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(art::VertexColorMaterial(w));
+    renderer->SetCastShadows(false);
     return marker;
   });
 }
