@@ -1,10 +1,18 @@
 #include "content/ships/ship_builder.h"
 
 #include <string>
+#include <vector>
 
+#include "content/art/art_material.h"
+#include "content/art/marker_art.h"
+#include "content/art/ship_art.h"
 #include "content/balls/ball_prefabs.h"
+#include "content/ships/heading_marker_facing.h"
 #include "content/ships/ship_specs.h"
 #include "engine/core/world.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/math/quat.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/ships/direction_pointer.h"
@@ -25,6 +33,8 @@ constexpr float kDeckReload = 6.5f;
 constexpr int kBroadsideDamage = 10;
 constexpr float kBroadsideRange = 50.0f;
 constexpr float kBroadsideReload = 3.5f;
+// Length of the heading marker's arrow on the water.
+constexpr float kHeadingMarkerLength = 5.0f;
 
 GameObject* Child(World& world, GameObject* parent, std::string_view name, Vec3 local_position) {
   GameObject* child = world.CreateObject(std::string(name), parent);
@@ -72,6 +82,40 @@ void BuildDeckGun(World& world, GameObject* root, const ShipSpec& spec) {
   gun->SetRateOfFire(kDeckReload);
 }
 
+// Gun port centres of one side in ship space, bow to stern: those of the ship's art, so the
+// barrels stand in the ports drawn on the hull; a ship without art spreads them along its side.
+std::vector<Vec3> BroadsidePorts(const ShipSpec& spec, bool left) {
+  if (const art::ShipDimensions* dims = art::FindShipDimensions(spec.name)) {
+    return art::GunPortPositions(*dims, spec.broadside_barrels, left);
+  }
+  std::vector<Vec3> ports;
+  const float side = left ? -1.0f : 1.0f;
+  const float usable = spec.hull.z * 0.6f;
+  const int n = spec.broadside_barrels;
+  for (int i = 0; i < n; ++i) {
+    const float z =
+        n > 1 ? usable * (0.5f - static_cast<float>(i) / static_cast<float>(n - 1)) : 0.0f;
+    ports.push_back({side * spec.hull.x * 0.5f, spec.hull.y * 0.5f, z});
+  }
+  return ports;
+}
+
+// The arrow on the water where the captain last ordered the ship to turn, pointing away from
+// the ship.
+GameObject* BuildHeadingMarker(World& world, GameObject* root) {
+  GameObject* flag = Child(world, root, ship_parts::kDirectionFlag, Vec3::zero());
+  flag->AddComponent<DirectionPointer>();
+  flag->AddComponent<HeadingMarkerFacing>()->Ship = root;
+  GameObject* arrow = Child(world, flag, ship_parts::kHeadingArrow, Vec3::zero());
+  arrow->transform().SetLocalScale(Vec3::one() * kHeadingMarkerLength);
+  arrow->AddComponent<MeshFilter>(art::HeadingMarkerMesh());
+  auto* renderer = arrow->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(art::VertexColorMaterial(world));
+  renderer->SetCastShadows(false);
+  flag->SetActive(false);
+  return flag;
+}
+
 // A broadside group looks out over its side; its barrels stand along the hull.
 void BuildBroadside(World& world, GameObject* root, const ShipSpec& spec, bool left) {
   const float side = left ? -1.0f : 1.0f;
@@ -85,14 +129,14 @@ void BuildBroadside(World& world, GameObject* root, const ShipSpec& spec, bool l
   gun->GunCameraPivot = pivot;
   gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, spec.broadside_camera);
   Aim(*gun, spec.broadside_aim);
-  // Barrels from bow to stern: along the group's local x, which points to the bow on the left
-  // side and to the stern on the right.
-  const float usable = spec.hull.z * 0.6f;
-  const int n = spec.broadside_barrels;
-  for (int i = 0; i < n; ++i) {
-    const float along =
-        n > 1 ? usable * (0.5f - static_cast<float>(i) / static_cast<float>(n - 1)) : 0.0f;
-    gun->Guns.push_back(Barrel(world, group, i, {-side * along, 0.0f, 0.0f}));
+  // Barrels from bow to stern, each in its gun port: the hull narrows towards bow and stern, so
+  // the ports there sit inboard of the group, which stands at the widest beam.
+  const Quat to_group = Quat::Inverse(group->transform().localRotation());
+  const Vec3 group_position = group->transform().localPosition();
+  const std::vector<Vec3> ports = BroadsidePorts(spec, left);
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    gun->Guns.push_back(
+        Barrel(world, group, static_cast<int>(i), to_group * (ports[i] - group_position)));
   }
   gun->SetDamage(kBroadsideDamage);
   gun->SetMaxRange(kBroadsideRange);
@@ -125,10 +169,7 @@ GameObject* BuildShip(World& world, const ShipSpec& spec, bool is_ai) {
   ship->SetCurentHealth(spec.Health);
   ship->DirectionForward =
       Child(world, root, ship_parts::kDirectionForward, {0.0f, 0.0f, kDirectionForwardDistance});
-  GameObject* flag = Child(world, root, ship_parts::kDirectionFlag, Vec3::zero());
-  flag->AddComponent<DirectionPointer>();
-  flag->SetActive(false);
-  ship->DirectionFlag = flag;
+  ship->DirectionFlag = BuildHeadingMarker(world, root);
   ship->ShipWavesPoint =
       Child(world, root, ship_parts::kShipWavesPoint, {0.0f, 0.0f, spec.hull.z * 0.5f});
   ship->Flames = Child(world, root, ship_parts::kFlames, {0.0f, spec.hull.y, 0.0f});
@@ -141,6 +182,8 @@ GameObject* BuildShip(World& world, const ShipSpec& spec, bool is_ai) {
   BuildDeckGun(world, root, spec);
   BuildBroadside(world, root, spec, true);
   BuildBroadside(world, root, spec, false);
+  // After the guns: the art puts a barrel on every cannon.
+  art::AttachShipArt(world, *root, resource, spec.broadside_barrels);
 
   const int ship_layer = world.layers().NameToLayer("Ship");
   if (ship_layer >= 0) root->SetLayerRecursively(ship_layer);

@@ -13,6 +13,7 @@ namespace ship_parts {
 inline constexpr std::string_view kHull = "Hull";
 inline constexpr std::string_view kDirectionForward = "DirectionForward";
 inline constexpr std::string_view kDirectionFlag = "DirectionFlag";
+inline constexpr std::string_view kHeadingArrow = "HeadingArrow";
 inline constexpr std::string_view kShipWavesPoint = "ShipWavesPoint";
 inline constexpr std::string_view kFlames = "Flames";
 inline constexpr std::string_view kTargetPoint = "TargetPoint";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ships/ship_builder.h"
+#include "engine/graphics/mesh_filter.h"
 #include "tests/scene/ships/ship_scene.h"
 
 namespace bs::shiptest {
@@ -130,6 +131,22 @@ TEST(ShipSteering, ThePlayersMarkerFlashesAtTheNewHeadingForOneSecond) {
   EXPECT_TRUE(flag->activeSelf());
   scene.StepSeconds(0.2f);
   EXPECT_FALSE(flag->activeSelf());
+}
+
+TEST(ShipSteering, ThePlayersMarkerIsAnArrowPointingFromTheShipToTheNewHeading) {
+  ShipScene scene;
+  ShipController& ship = scene.Spawn("Etruscan", {10, 0, 0});
+  GameObject* flag = ship.DirectionFlag.get();
+  ASSERT_NE(flag, nullptr);
+  Transform* arrow = flag->transform().Find(ship_parts::kHeadingArrow);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_NE(arrow->gameObject().GetComponent<MeshFilter>(), nullptr);
+  for (Vec3 heading : {Vec3{40, 0, 30}, Vec3{10, 0, -50}}) {
+    ship.StartShipRotation(heading);
+    Vec3 away = heading - ship.transform().position();
+    away.y = 0.0f;
+    EXPECT_LT(Vec3::Distance(flag->transform().forward(), away.normalized()), 1e-4f);
+  }
 }
 
 TEST(ShipSteering, AnAiShipsMarkerMovesButIsNotShown) {

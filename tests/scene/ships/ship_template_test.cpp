@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "content/art/ship_art.h"
 #include "content/ships/ship_builder.h"
 #include "content/ships/ship_specs.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/weapons/gun.h"
@@ -60,6 +63,43 @@ TEST_P(ShipTemplate, NoMuzzleFiresThroughItsOwnHull) {
       auto hit = physics.Raycast(muzzle.position(), muzzle.forward(), 300.0f, ships,
                                  QueryTriggers::kCollide);
       EXPECT_FALSE(hit.has_value()) << GetParam() << " " << gun->name() << " " << barrel->name();
+    }
+  }
+}
+
+TEST_P(ShipTemplate, BroadsideBarrelsStandInTheGunPortsDrawnOnItsHull) {
+  ShipScene scene;
+  const std::string resource = GetParam();
+  ShipController& ship = scene.Spawn(resource, {0, 0, 0});
+  const art::ShipDimensions* dims = art::FindShipDimensions(resource);
+  ASSERT_NE(dims, nullptr);
+  for (Gun* gun : ship.gameObject().GetComponentsInChildren<Gun>(true)) {
+    if (gun->ThisGun == Gun::GunType::LongRangeGun) continue;
+    const bool left = gun->ThisGun == Gun::GunType::LeftGuns;
+    const std::vector<Vec3> ports =
+        art::GunPortPositions(*dims, static_cast<int>(gun->Guns.size()), left);
+    ASSERT_EQ(ports.size(), gun->Guns.size());
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      const Vec3 in_ship =
+          ship.transform().InverseTransformPoint(gun->Guns[i]->transform().position());
+      EXPECT_LT(Vec3::Distance(in_ship, ports[i]), 1e-4f)
+          << gun->name() << " " << gun->Guns[i]->name();
+    }
+  }
+}
+
+TEST_P(ShipTemplate, IsDrawnByItsArtAndEveryCannonShowsABarrel) {
+  ShipScene scene;
+  ShipController& ship = scene.Spawn(GetParam(), {0, 0, 0});
+  Transform* art = ship.transform().Find(art::kShipArtName);
+  ASSERT_NE(art, nullptr);
+  EXPECT_NE(art->gameObject().GetComponent<MeshFilter>(), nullptr);
+  EXPECT_NE(art->gameObject().GetComponent<MeshRenderer>(), nullptr);
+  for (Gun* gun : ship.gameObject().GetComponentsInChildren<Gun>(true)) {
+    for (const Ref<GameObject>& barrel : gun->Guns) {
+      Transform* cannon = barrel->transform().Find("Cannon Holder/Cannon");
+      ASSERT_NE(cannon, nullptr);
+      EXPECT_NE(cannon->gameObject().GetComponent<MeshFilter>(), nullptr) << barrel->name();
     }
   }
 }
