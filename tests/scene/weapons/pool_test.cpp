@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/audio/audio_source.h"
+#include "engine/graphics/mesh_filter.h"
 #include "game/weapons/ball_long_range.h"
 #include "tests/scene/weapons/weapon_scene.h"
 
@@ -25,6 +28,34 @@ TEST(Pools, FiftyBallsOfEachKindWaitIdleUnderThePool) {
     EXPECT_EQ(WeaponScene::InFlight(*list), 0);
     EXPECT_EQ((*list)[0]->transform().parent(), &pool.Pool->transform());
   }
+}
+
+const Mesh* VisibleMesh(const GameObject& ball) {
+  const Transform* visible = ball.transform().Find("CnnBll");
+  if (visible == nullptr) return nullptr;
+  const auto* filter = visible->gameObject().GetComponent<MeshFilter>();
+  return filter != nullptr ? filter->sharedMesh().get() : nullptr;
+}
+
+TEST(Pools, EveryBallOfAKindShowsTheOneMeshOfItsShot) {
+  WeaponScene scene;
+  ParticleEfects& pool = *scene.pool;
+  const std::pair<std::vector<Ref<GameObject>>*, std::string_view> kinds[] = {
+      {&pool.LongRangeBalls, "Cannonball"},
+      {&pool.ShortRangeBalls, "Cannonball"},
+      {&pool.HarpoonBalls, "Harpoon"},
+  };
+  for (const auto& [list, mesh_name] : kinds) {
+    const Mesh* first = VisibleMesh(*list->front());
+    ASSERT_NE(first, nullptr) << mesh_name;
+    EXPECT_EQ(first->name(), mesh_name);
+    EXPECT_EQ(VisibleMesh(*list->back()), first) << mesh_name;
+  }
+  EXPECT_NE(VisibleMesh(*pool.LongRangeBalls.front()), VisibleMesh(*pool.ShortRangeBalls.front()))
+      << "the deck gun's ball is the bigger one";
+  GameObject* marker = scene.world.prefabs().Instantiate(ball_prefabs::kHitIndicator);
+  ASSERT_NE(marker->GetComponent<MeshFilter>(), nullptr);
+  EXPECT_EQ(marker->GetComponent<MeshFilter>()->sharedMesh()->name(), "HitMarker");
 }
 
 TEST(Pools, TheFiftyFirstBallInFlightIsANewOneThatStays) {
