@@ -14,8 +14,7 @@ float SafeDivide(float a, float b) {
 }  // namespace
 
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = Matrix4::TRS(local_position_, local_rotation_, local_scale_);
-  return parent_ == nullptr ? local : parent_->localToWorldMatrix() * local;
+  return parent_ == nullptr ? localMatrix() : parent_->localToWorldMatrix() * localMatrix();
 }
 
 Vec3 Transform::position() const {
@@ -129,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     local_scale_ = {SafeDivide(world_scale.x, parent_scale.x),
                     SafeDivide(world_scale.y, parent_scale.y),
                     SafeDivide(world_scale.z, parent_scale.z)};
+    Changed();
   }
   owner_.world().UpdateActiveState(owner_);
 }

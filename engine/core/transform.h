@@ -61,6 +61,15 @@ class Transform {
   void SetForward(Vec3 direction) { SetRotation(Quat::LookRotation(direction)); }
 
   Matrix4 localToWorldMatrix() const;
+  // The matrix of the local values alone, remade only after they change: most objects stand
+  // still while their children move (a ball's visible ball, a ship's parts).
+  const Matrix4& localMatrix() const {
+    if (local_matrix_version_ != version_) {
+      local_matrix_ = Matrix4::TRS(local_position_, local_rotation_, local_scale_);
+      local_matrix_version_ = version_;
+    }
+    return local_matrix_;
+  }
   Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vec3 TransformPoint(Vec3 local_point) const;
   Vec3 InverseTransformPoint(Vec3 world_point) const;
@@ -112,6 +121,9 @@ class Transform {
   Vec3 local_scale_ = Vec3::one();
   Transform* parent_ = nullptr;
   std::uint64_t version_ = 0;
+  mutable Matrix4 local_matrix_;
+  // Of a version never reached, so that the first use makes the matrix.
+  mutable std::uint64_t local_matrix_version_ = ~std::uint64_t{0};
   std::vector<Transform*> children_;
 };
 
