@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/physics/shape_geometry.h"
 #include "engine/physics/world_pose.h"
 
@@ -37,7 +39,8 @@ inline bool RayMayReach(const WorldShape& shape, Vec3 origin, Vec3 direction, fl
   if (shape.empty) return false;
   if (shape.kind == ShapeKind::kPlane) return true;
   Vec3 to_center = shape.reach.center - origin;
-  float along = Mathf::Clamp(Vec3::Dot(to_center, direction), 0.0f, max_distance);
+  // Clamped without branches: whether a ray passes behind or beyond a shape is a coin toss.
+  float along = std::min(std::max(Vec3::Dot(to_center, direction), 0.0f), max_distance);
   Vec3 gap = to_center - direction * along;
   return gap.sqrMagnitude() <= shape.reach.radius * shape.reach.radius;
 }
