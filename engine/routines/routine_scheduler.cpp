@@ -122,6 +122,7 @@ void RoutineScheduler::RunSlice(RoutineTask& task) {
   task.suspended_frame = time_.frameCount();
   task.suspended_fixed_step = fixed_steps_;
   const RoutineWait& wait = promise.wait;
+  task.wait_kind = wait.kind;
   if (wait.kind == RoutineWait::Kind::kSeconds) {
     task.until = time_.timeAsDouble() + wait.seconds;
   } else if (wait.kind == RoutineWait::Kind::kRealtime) {
@@ -139,12 +140,12 @@ void RoutineScheduler::ResumeWaitersOf(std::uint64_t id) {
 }
 
 bool RoutineScheduler::Due(const RoutineTask& task) const {
-  const RoutineWait& wait = task.handle.promise().wait;
   if (resuming_fixed_) {
-    return wait.kind == RoutineWait::Kind::kFixedStep && task.suspended_fixed_step < fixed_steps_;
+    return task.wait_kind == RoutineWait::Kind::kFixedStep &&
+           task.suspended_fixed_step < fixed_steps_;
   }
   if (task.suspended_frame >= time_.frameCount()) return false;
-  switch (wait.kind) {
+  switch (task.wait_kind) {
     case RoutineWait::Kind::kSeconds:
       return time_.timeAsDouble() >= task.until;
     case RoutineWait::Kind::kRealtime:
@@ -152,10 +153,12 @@ bool RoutineScheduler::Due(const RoutineTask& task) const {
     case RoutineWait::Kind::kFrame:
     case RoutineWait::Kind::kNone:
       return true;
-    case RoutineWait::Kind::kUntil:
+    case RoutineWait::Kind::kUntil: {
+      const RoutineWait& wait = task.handle.promise().wait;
       return !wait.predicate || wait.predicate();
+    }
     case RoutineWait::Kind::kRoutine:
-      return !IsRunning(wait.routine_id);
+      return !IsRunning(task.handle.promise().wait.routine_id);
     case RoutineWait::Kind::kFixedStep:
       return false;
   }

@@ -25,6 +25,9 @@ struct RoutineTask {
   double until = 0.0;                // resume time for timed waits
   std::int64_t suspended_frame = 0;  // frame in which it last suspended
   std::uint64_t suspended_fixed_step = 0;
+  // What it waits for, copied from its frame when it suspends, so that a pass over every
+  // routine reads the frames of the due ones only.
+  RoutineWait::Kind wait_kind = RoutineWait::Kind::kNone;
   bool running = false;
   bool stop_requested = false;
 };
