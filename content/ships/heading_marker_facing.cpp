@@ -1,6 +1,7 @@
 #include "content/ships/heading_marker_facing.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/core/transform.h"
 #include "engine/math/quat.h"
 
