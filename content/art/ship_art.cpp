@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
 
@@ -466,11 +467,25 @@ void AddBowsprit(Mesh& mesh, FacetBuilder& sheets, const ShipDimensions& s, bool
   sheets.Triangle(tip, head, foot, is_ai ? s.ai_sail : s.sail);
 }
 
+using ShipMeshKey = std::tuple<std::string, int, bool>;
+
 // Meshes shared by every ship of one kind in a World.
 struct ShipArtCache {
-  std::map<std::tuple<std::string, int, bool>, MeshHandle> ships;
+  std::map<ShipMeshKey, MeshHandle> ships;
   MeshHandle barrel;
 };
+
+// A ship's mesh, built once per process and never changed after: a new World copies it instead
+// of building it again (peer tests start many Worlds). The guarded map only ever grows, so a
+// returned mesh stays valid and unchanged.
+const Mesh& BuiltShipMesh(const ShipDimensions& ship, int barrels, bool is_ai) {
+  static std::mutex guard;
+  static std::map<ShipMeshKey, std::shared_ptr<const Mesh>> built;
+  const std::lock_guard<std::mutex> lock(guard);
+  std::shared_ptr<const Mesh>& mesh = built[{std::string(ship.name), barrels, is_ai}];
+  if (!mesh) mesh = BuildShipMesh(ship, barrels, is_ai);
+  return *mesh;
+}
 
 }  // namespace
 
@@ -550,7 +565,7 @@ GameObject* AttachShipArt(World& world, GameObject& ship_root, std::string_view 
   ShipArtCache& cache = world.Context<ShipArtCache>();
   const MaterialHandle material = VertexColorMaterial(world);
   MeshHandle& mesh = cache.ships[{std::string(ship->name), barrels, is_ai}];
-  if (!mesh) mesh = BuildShipMesh(*ship, barrels, is_ai);
+  if (!mesh) mesh = std::make_shared<Mesh>(BuiltShipMesh(*ship, barrels, is_ai));
   if (!cache.barrel) cache.barrel = CannonBarrelMesh(1.6f);
 
   GameObject* art = world.CreateObject(std::string(kShipArtName), &ship_root);

@@ -154,6 +154,38 @@ TEST(ShipArt, AttachedArtIsSharedByShipsOfOneKindAndArmsTheCannons) {
   EXPECT_NE(cannon->GetComponent<MeshRenderer>(), nullptr);
 }
 
+TEST(ShipArt, EveryWorldHoldsItsOwnMeshOfTheSameShip) {
+  World first_world;
+  World second_world;
+  GameObject* first = first_world.CreateObject("empress");
+  GameObject* second = second_world.CreateObject("empress");
+  const MeshHandle a = art::AttachShipArt(first_world, *first, "empress", 7)
+                           ->GetComponent<MeshFilter>()
+                           ->sharedMesh();
+  const MeshHandle b = art::AttachShipArt(second_world, *second, "empress", 7)
+                           ->GetComponent<MeshFilter>()
+                           ->sharedMesh();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->vertices(), b->vertices());
+  EXPECT_EQ(a->triangles(), b->triangles());
+  EXPECT_EQ(a->name(), b->name());
+  // Changing one World's mesh leaves the other's, and those of Worlds to come, alone.
+  a->Clear();
+  EXPECT_GT(b->vertexCount(), 0);
+  World later_world;
+  GameObject* later = later_world.CreateObject("empress");
+  EXPECT_EQ(art::AttachShipArt(later_world, *later, "empress", 7)
+                ->GetComponent<MeshFilter>()
+                ->sharedMesh()
+                ->vertices(),
+            b->vertices());
+  GameObject* third = second_world.CreateObject("empress");
+  EXPECT_EQ(art::AttachShipArt(second_world, *third, "empress", 7)
+                ->GetComponent<MeshFilter>()
+                ->sharedMesh(),
+            b);
+}
+
 TEST(ShipArt, UnknownShipGetsNoArtAndALogLine) {
   World world;
   GameObject* root = world.CreateObject("raft");
