@@ -1,8 +1,8 @@
 #include "content/ships/heading_marker_facing.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/math/quat.h"
 
 namespace bs {
