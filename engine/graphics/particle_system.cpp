@@ -155,18 +155,32 @@ void ParticleSystem::Simulate(float dt) {
   if (!settings_.world_space) gravity = Quat::Inverse(transform().rotation()) * gravity;
   float keep = settings_.drag > 0.0f ? std::max(0.0f, 1.0f - settings_.drag * dt) : 1.0f;
 
-  std::size_t kept = 0;
+  auto dead = [](const Particle& p) { return p.age >= p.start_lifetime - kLifetimeSlack; };
+  // The oldest particles lead the list and die first: those that die in this step are usually
+  // a run at its front, taken off in one move instead of shifting the rest one by one.
+  std::size_t leading_dead = 0;
+  bool dead_later = false;
   for (std::size_t i = 0; i < particles_.size(); ++i) {
     Particle& p = particles_[i];
     p.age += dt;
-    if (p.age >= p.start_lifetime - kLifetimeSlack) continue;
+    if (dead(p)) {
+      if (leading_dead == i) {
+        ++leading_dead;
+      } else {
+        dead_later = true;
+      }
+      continue;
+    }
     p.velocity += gravity * dt;
     p.velocity *= keep;
     p.position += p.velocity * dt;
-    if (kept != i) particles_[kept] = p;
-    ++kept;
   }
-  particles_.resize(kept);
+  if (dead_later) {
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), dead), particles_.end());
+  } else if (leading_dead > 0) {
+    particles_.erase(particles_.begin(),
+                     particles_.begin() + static_cast<std::ptrdiff_t>(leading_dead));
+  }
 
   if (!playing_) return;
   float before = time_;
