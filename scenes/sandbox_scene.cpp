@@ -1,15 +1,16 @@
 #include "scenes/sandbox_scene.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
+#include "content/art/solid_art.h"
 #include "content/effects/particle_efects_object.h"
 #include "content/names/captain_names.h"
 #include "content/ships/ship_specs.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/math/quat.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/plane_collider.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_factory.h"
@@ -216,8 +217,10 @@ void BuildSandboxScene(World& world) {
     rock->SetTag("Mountain");
     if (mountain_layer >= 0) rock->SetLayer(mountain_layer);
     rock->transform().SetPosition(kRocks[i].position);
-    rock->transform().SetLocalScale(Vec3::one() * kRocks[i].scale);
-    rock->AddComponent<BoxCollider>();
+    // As wide as its place's size and as tall, each rock with its own crags.
+    art::AttachSolidArt(
+        world, *rock,
+        art::BuildRock(static_cast<std::uint32_t>(i + 1), kRocks[i].scale * 0.5f, kRocks[i].scale));
   }
 
   GameObject* sun = world.CreateObject("Sun");

@@ -15,6 +15,7 @@
 #include "engine/math/quat.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/control/gui_follow.h"
 #include "game/ships/direction_pointer.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
@@ -33,6 +34,10 @@ constexpr float kDeckReload = 6.5f;
 constexpr int kBroadsideDamage = 10;
 constexpr float kBroadsideRange = 50.0f;
 constexpr float kBroadsideReload = 3.5f;
+// How far the aiming cameras look down from their gun's aim, in degrees: from high up, the sea
+// and the ships ahead fill the view rather than the sky.
+constexpr float kDeckCameraPitch = 13.0f;
+constexpr float kBroadsideCameraPitch = 16.0f;
 // Length of the heading marker's arrow on the water.
 constexpr float kHeadingMarkerLength = 5.0f;
 
@@ -67,6 +72,7 @@ void BuildDeckGun(World& world, GameObject* root, const ShipSpec& spec) {
   GameObject* pivot = Child(world, group, ship_parts::kDeckGunCamPivot, Vec3::zero());
   gun->GunCameraPivot = pivot;
   gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, spec.deck_camera);
+  gun->PlaceForCamera->transform().SetLocalEulerAngles({kDeckCameraPitch, 0.0f, 0.0f});
   // A unit circle on the water, scaled to the gun's range by the gun itself.
   gun->MaxRangeGraphic = Child(world, group, ship_parts::kMaxRange, {0.0f, -spec.hull.y, 0.0f});
   gun->MinRange = spec.MinRange;
@@ -128,6 +134,7 @@ void BuildBroadside(World& world, GameObject* root, const ShipSpec& spec, bool l
   GameObject* pivot = Child(world, group, ship_parts::kGunCamPivot, Vec3::zero());
   gun->GunCameraPivot = pivot;
   gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, spec.broadside_camera);
+  gun->PlaceForCamera->transform().SetLocalEulerAngles({kBroadsideCameraPitch, 0.0f, 0.0f});
   Aim(*gun, spec.broadside_aim);
   // Barrels from bow to stern, each in its gun port: the hull narrows towards bow and stern, so
   // the ports there sit inboard of the group, which stands at the widest beam.
@@ -177,7 +184,10 @@ GameObject* BuildShip(World& world, const ShipSpec& spec, bool is_ai) {
   GameObject* target =
       Child(world, root, ship_parts::kTargetPoint, {0.0f, spec.hull.y * 0.5f, 0.0f});
   target->SetTag("TargetPoint");
-  Child(world, root, ship_parts::kLabelPoint, {0.0f, spec.hull.y + 6.0f, 0.0f});
+  // Captain's name and health bar float over every ship but the player's own.
+  GameObject* label_point =
+      Child(world, root, ship_parts::kLabelPoint, {0.0f, spec.hull.y + 6.0f, 0.0f});
+  root->AddComponent<GuiFollow>()->ParentP = label_point;
 
   BuildDeckGun(world, root, spec);
   BuildBroadside(world, root, spec, true);

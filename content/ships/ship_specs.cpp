@@ -20,8 +20,8 @@ constexpr std::array<ShipSpec, 6> kShips{{
         .deck_aim = {.MaxRotY = 60.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 30.0f},
         .broadside_aim = {.MaxRotY = 25.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 15.0f},
         .MinRange = 40.0f,
-        .deck_camera = {0.0f, 6.0f, -14.0f},
-        .broadside_camera = {0.0f, 4.0f, -9.0f},
+        .deck_camera = {0.0f, 21.0f, -26.0f},
+        .broadside_camera = {0.0f, 8.0f, -3.0f},
     },
     {
         .name = "greek_scout",
@@ -35,8 +35,8 @@ constexpr std::array<ShipSpec, 6> kShips{{
         .deck_aim = {.MaxRotY = 70.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 30.0f},
         .broadside_aim = {.MaxRotY = 30.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 15.0f},
         .MinRange = 35.0f,
-        .deck_camera = {0.0f, 5.0f, -12.0f},
-        .broadside_camera = {0.0f, 3.5f, -8.0f},
+        .deck_camera = {0.0f, 20.0f, -24.0f},
+        .broadside_camera = {0.0f, 7.0f, -3.0f},
     },
     {
         .name = "dying_gull",
@@ -50,8 +50,8 @@ constexpr std::array<ShipSpec, 6> kShips{{
         .deck_aim = {.MaxRotY = 60.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 32.0f},
         .broadside_aim = {.MaxRotY = 25.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 16.0f},
         .MinRange = 40.0f,
-        .deck_camera = {0.0f, 6.5f, -16.0f},
-        .broadside_camera = {0.0f, 4.5f, -10.0f},
+        .deck_camera = {0.0f, 24.0f, -29.0f},
+        .broadside_camera = {0.0f, 9.0f, -3.5f},
     },
     {
         .name = "chinese_junk",
@@ -65,8 +65,8 @@ constexpr std::array<ShipSpec, 6> kShips{{
         .deck_aim = {.MaxRotY = 55.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 32.0f},
         .broadside_aim = {.MaxRotY = 22.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 17.0f},
         .MinRange = 45.0f,
-        .deck_camera = {0.0f, 7.0f, -18.0f},
-        .broadside_camera = {0.0f, 5.0f, -11.0f},
+        .deck_camera = {0.0f, 26.0f, -30.0f},
+        .broadside_camera = {0.0f, 10.0f, -4.0f},
     },
     {
         .name = "nina",
@@ -80,8 +80,8 @@ constexpr std::array<ShipSpec, 6> kShips{{
         .deck_aim = {.MaxRotY = 55.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 33.0f},
         .broadside_aim = {.MaxRotY = 22.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 18.0f},
         .MinRange = 45.0f,
-        .deck_camera = {0.0f, 7.5f, -19.0f},
-        .broadside_camera = {0.0f, 5.5f, -12.0f},
+        .deck_camera = {0.0f, 27.0f, -32.0f},
+        .broadside_camera = {0.0f, 10.5f, -4.0f},
     },
     {
         .name = "empress",
@@ -95,8 +95,8 @@ constexpr std::array<ShipSpec, 6> kShips{{
         .deck_aim = {.MaxRotY = 50.0f, .MaxPosRotX = 10.0f, .MaxNegRotX = 35.0f},
         .broadside_aim = {.MaxRotY = 20.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 18.0f},
         .MinRange = 50.0f,
-        .deck_camera = {0.0f, 8.5f, -22.0f},
-        .broadside_camera = {0.0f, 6.0f, -14.0f},
+        .deck_camera = {0.0f, 34.0f, -36.0f},
+        .broadside_camera = {0.0f, 13.0f, -5.0f},
     },
 }};
 

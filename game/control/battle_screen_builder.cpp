@@ -1,8 +1,11 @@
 #include "game/control/battle_screen_builder.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -25,13 +28,86 @@ constexpr Vec2 kReference{1280, 720};
 constexpr Vec2 kBattleButtonSize{120, 120};
 constexpr int kScoreRows = 10;
 constexpr int kBonusNumbers = 8;
-const Color kPanelColor{0.05f, 0.1f, 0.2f, 0.8f};
-const Color kIndicatorColor{1.0f, 1.0f, 1.0f, 0.5f};
+// Dark glass over the sea: the battle stays visible behind every control.
+const Color kPanelColor{0.02f, 0.05f, 0.1f, 0.6f};
+const Color kButtonColor{0.03f, 0.07f, 0.13f, 0.62f};
+const Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+const Color kIndicatorColor{0.95f, 0.7f, 0.2f, 0.45f};
+const Color kHealthColor{0.25f, 0.85f, 0.35f, 0.95f};
+constexpr float kPanelCorner = 18.0f;
+constexpr float kButtonCorner = 14.0f;
+constexpr int kCornerSteps = 4;
+
+// The background of a panel or button drawn as a rectangle with rounded corners: the element's
+// own image stays as its clear hit area, children of the given colour fill a middle column and
+// stepped strips towards the corners, none overlapping another so the glass keeps one shade.
+void RoundedFace(World& w, GameObject& element, Color color, float corner) {
+  element.GetComponent<Image>()->SetColor(kClear);
+  std::vector<RectTransform*> parts;
+  RectTransform* middle = ui::CreateElement(w, "Face", &element);
+  middle->Stretch();
+  middle->SetOffsetMin({corner, 0});
+  middle->SetOffsetMax({-corner, 0});
+  parts.push_back(middle);
+  const float step = corner / static_cast<float>(kCornerSteps);
+  for (int i = 0; i < kCornerSteps; ++i) {
+    // Each strip is as tall as a circle of the corner's radius at the strip's middle.
+    const float from = step * static_cast<float>(i);
+    const float dx = corner - (from + step * 0.5f);
+    const float inset = corner - std::sqrt(corner * corner - dx * dx);
+    for (const bool left : {true, false}) {
+      RectTransform* strip = ui::CreateElement(w, "Face", &element);
+      const float x = left ? 0.0f : 1.0f;
+      strip->SetAnchors({x, 0}, {x, 1});
+      strip->SetOffsetMin({left ? from : -from - step, inset});
+      strip->SetOffsetMax({left ? from + step : -from, -inset});
+      parts.push_back(strip);
+    }
+  }
+  for (RectTransform* part : parts) {
+    Image* image = part->gameObject().AddComponent<Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    part->transform().SetAsFirstSibling();
+  }
+}
 
 GameObject* Panel(World& w, const char* name, GameObject* parent, Vec2 at, Vec2 size, bool shown) {
   GameObject* panel = &ui::CreateImage(w, name, parent, at, size, kPanelColor)->gameObject();
+  RoundedFace(w, *panel, kPanelColor, kPanelCorner);
   panel->SetActive(shown);
   return panel;
+}
+
+// White capitals on dark glass.
+Button* Styled(Button* button, int font_size) {
+  GameObject& object = button->gameObject();
+  World& w = object.world();
+  const float shorter = std::min(button->GetComponent<RectTransform>()->rect().width,
+                                 button->GetComponent<RectTransform>()->rect().height);
+  RoundedFace(w, object, kButtonColor, std::min(kButtonCorner, shorter * 0.25f));
+  if (Transform* label = object.transform().Find("Text")) {
+    auto* text = label->gameObject().GetComponent<Text>();
+    text->SetColor(Color::white());
+    text->SetFontSize(font_size);
+    text->SetFontStyle(FontStyle::kBold);
+    label->SetAsLastSibling();
+  }
+  return button;
+}
+
+Button* StyledButton(World& w, const char* name, GameObject* parent, std::string label, Vec2 at,
+                     Vec2 size, int font_size = 22) {
+  return Styled(ui::CreateButton(w, name, parent, std::move(label), at, size), font_size);
+}
+
+Text* Label(World& w, const char* name, GameObject* parent, std::string text, Vec2 at, Vec2 size,
+            int font_size) {
+  Text* label = ui::CreateText(w, name, parent, std::move(text), at, size);
+  label->SetColor(Color::white());
+  label->SetFontSize(font_size);
+  label->SetFontStyle(FontStyle::kBold);
+  return label;
 }
 
 Button* OnClick(Button* button, std::function<void()> call) {
@@ -51,8 +127,9 @@ struct CommonParts {
   AudioSource* click = nullptr;
 };
 
-GameObject* BattleButton(World& w, const char* name, GameObject* holder, Vec2 at) {
-  Button* button = ui::CreateButton(w, name, holder, "", at, kBattleButtonSize);
+GameObject* BattleButton(World& w, const char* name, GameObject* holder, const char* label,
+                         Vec2 at) {
+  Button* button = StyledButton(w, name, holder, label, at, kBattleButtonSize, 24);
   GameObject* object = &button->gameObject();
   auto* forward = object->AddComponent<BattleButtons>();
   button->onClick().AddListener([forward] { forward->ClickBattleButton(); });
@@ -62,10 +139,27 @@ GameObject* BattleButton(World& w, const char* name, GameObject* holder, Vec2 at
 Image* ReloadIndicator(World& w, const char* name, GameObject* button) {
   Image* fill = ui::CreateImage(w, name, button, {}, kBattleButtonSize, kIndicatorColor);
   fill->SetType(Image::Type::kFilled);
-  fill->SetFillMethod(Image::FillMethod::kRadial360);
+  // Fills from the bottom as the gun reloads, under the button's name.
+  fill->SetFillMethod(Image::FillMethod::kVertical);
+  fill->SetFillOrigin(Image::kOriginBottom);
   fill->SetRaycastTarget(false);
   fill->rectTransform()->Stretch();
+  fill->rectTransform()->SetOffsetMin({6, 6});
+  fill->rectTransform()->SetOffsetMax({-6, -6});
+  if (Transform* label = button->transform().Find("Text")) label->SetAsLastSibling();
   return fill;
+}
+
+// The speed slider as a dark groove with a pale fill and a white knob.
+void StyleSpeedSlider(Slider& slider) {
+  Transform& root = slider.gameObject().transform();
+  root.gameObject().GetComponent<Image>()->SetColor(kButtonColor);
+  if (Transform* fill = root.Find("Fill Area/Fill")) {
+    fill->gameObject().GetComponent<Image>()->SetColor({0.55f, 0.8f, 1.0f, 0.8f});
+  }
+  if (Transform* handle = root.Find("Handle Slide Area/Handle")) {
+    handle->gameObject().GetComponent<Image>()->SetColor(Color::white());
+  }
 }
 
 // Operations of the screen component that the buttons call.
@@ -86,33 +180,47 @@ CommonParts BuildCommon(World& w, const ScreenCalls& calls) {
 
   parts.speed = ui::CreateSlider(w, "speedHolder", parts.holder, {0, -320}, {360, 40});
   parts.speed->onValueChanged().AddListener(calls.speed_changed);
-  OnClick(ui::CreateButton(w, "downspeed", parts.holder, "-", {-220, -320}, {60, 60}),
+  StyleSpeedSlider(*parts.speed);
+  OnClick(StyledButton(w, "downspeed", parts.holder, "-", {-220, -320}, {60, 60}, 34),
           calls.downspeed);
-  OnClick(ui::CreateButton(w, "upspeed", parts.holder, "+", {220, -320}, {60, 60}), calls.upspeed);
-  OnClick(ui::CreateButton(w, "gotoLeft", parts.holder, "<", {-560, 0}, {100, 100}),
+  OnClick(StyledButton(w, "upspeed", parts.holder, "+", {220, -320}, {60, 60}, 34), calls.upspeed);
+  OnClick(StyledButton(w, "gotoLeft", parts.holder, "<", {-560, 0}, {100, 100}, 56),
           calls.gotoLeft);
-  OnClick(ui::CreateButton(w, "gotoright", parts.holder, ">", {560, 0}, {100, 100}),
+  OnClick(StyledButton(w, "gotoright", parts.holder, ">", {560, 0}, {100, 100}, 56),
           calls.gotoright);
 
   // The bottom row as the controls screen places it by default: shoot at the bottom-left
   // corner, the gun buttons from the bottom-right corner inward.
-  parts.shoot = BattleButton(w, "ButtonLongRange", parts.holder, {-580, -300});
-  parts.guns[0] = BattleButton(w, "LongRangBtn", parts.holder, {460, -300});
-  parts.guns[1] = BattleButton(w, "ShortRangeLeftBtn", parts.holder, {340, -300});
-  parts.guns[2] = BattleButton(w, "ShortRangeRightBtn", parts.holder, {580, -300});
+  parts.shoot = BattleButton(w, "ButtonLongRange", parts.holder, "FIRE", {-580, -300});
+  parts.guns[0] = BattleButton(w, "LongRangBtn", parts.holder, "DECK GUN", {460, -300});
+  parts.guns[1] = BattleButton(w, "ShortRangeLeftBtn", parts.holder, "LEFT", {340, -300});
+  parts.guns[2] = BattleButton(w, "ShortRangeRightBtn", parts.holder, "RIGHT", {580, -300});
   parts.indicators[0] = ReloadIndicator(w, "LongRangShootIndicator", parts.guns[0]);
   parts.indicators[1] = ReloadIndicator(w, "ShortRangeLeftShootIndicator", parts.guns[1]);
   parts.indicators[2] = ReloadIndicator(w, "ShortRangeRightShootIndicator", parts.guns[2]);
 
-  OnClick(ui::CreateButton(w, "ClickLeaveTheGame", root, "X", {580, 320}, {100, 60}), calls.leave);
+  OnClick(StyledButton(w, "ClickLeaveTheGame", root, "X", {580, 320}, {100, 60}, 28), calls.leave);
+
+  // The player's own ship: its health as a bar across the top of the screen.
+  GameObject* health = Panel(w, "HealthHolder", root, {0, 326}, {380, 40}, true);
+  Image* bar = ui::CreateImage(w, "Health", health, {}, {380, 40}, kHealthColor);
+  bar->SetType(Image::Type::kFilled);
+  bar->SetFillMethod(Image::FillMethod::kHorizontal);
+  bar->SetRaycastTarget(false);
+  bar->rectTransform()->Stretch();
+  bar->rectTransform()->SetOffsetMin({8, 8});
+  bar->rectTransform()->SetOffsetMax({-8, -8});
+  Label(w, "HealthLabel", health, "HULL", {}, {380, 40}, 18)
+      ->SetAlignment(TextAnchor::kMiddleCenter);
 
   parts.leave_dialog = Panel(w, "LeaveTheGame", root, {0, 0}, {520, 260}, false);
-  ui::CreateText(w, "Question", parts.leave_dialog, "LEAVE THE GAME?", {0, 50}, {480, 60});
-  OnClick(ui::CreateButton(w, "ClickLeaveTheGameYes", parts.leave_dialog, "YES", {-110, -60},
-                           {160, 70}),
+  Label(w, "Question", parts.leave_dialog, "LEAVE THE GAME?", {0, 50}, {480, 60}, 30)
+      ->SetAlignment(TextAnchor::kMiddleCenter);
+  OnClick(StyledButton(w, "ClickLeaveTheGameYes", parts.leave_dialog, "YES", {-110, -60}, {160, 70},
+                       26),
           calls.yes);
   OnClick(
-      ui::CreateButton(w, "ClickLeaveTheGameNo", parts.leave_dialog, "NO", {110, -60}, {160, 70}),
+      StyledButton(w, "ClickLeaveTheGameNo", parts.leave_dialog, "NO", {110, -60}, {160, 70}, 26),
       calls.no);
 
   GameObject* sound = w.CreateObject("ClickButtonSound", root);
@@ -120,6 +228,11 @@ CommonParts BuildCommon(World& w, const ScreenCalls& calls) {
   parts.click->SetPlayOnAwake(false);
   if (AudioClipHandle clip = AudioClips::Of(w).Find("Click")) parts.click->SetClip(clip);
   return parts;
+}
+
+// Texts on the dark glass read in white; the screen recolours some of them as the battle runs.
+void WhiteTexts(GameObject& panel) {
+  for (Text* text : panel.GetComponentsInChildren<Text>(true)) text->SetColor(Color::white());
 }
 
 GameObject* BuildScoreboard(World& w, GameObject* game_info) {
@@ -173,10 +286,10 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
   CommonParts parts = BuildCommon(w, calls);
   GameObject* root = parts.canvas;
 
-  OnClick(ui::CreateButton(w, "ClickCallGameInfo", root, "INFO", {-580, 320}, {100, 60}),
+  OnClick(StyledButton(w, "ClickCallGameInfo", root, "INFO", {-580, 320}, {100, 60}),
           [screen] { screen->ClickCallGameInfo(); });
   if (options.skip_button) {
-    OnClick(ui::CreateButton(w, "Skip", root, "SKIP", {440, 320}, {140, 60}),
+    OnClick(StyledButton(w, "Skip", root, "SKIP", {440, 320}, {140, 60}),
             [screen] { screen->Skip(); });
   }
 
@@ -194,6 +307,8 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
 
   GameObject* warning =
       &ui::CreateText(w, "PingIsToHigh", root, "HIGH PING", {0, 250}, {400, 50})->gameObject();
+  WhiteTexts(*info);
+  WhiteTexts(*warning);
   warning->SetActive(false);
   screen->PingIsToHigh = warning;
   BuildBonusGroups(w, root, screen->Bonuses);
@@ -214,7 +329,8 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
   parts.leave_dialog->transform().SetAsLastSibling();
   GameObject* loading_ad = Panel(w, "LoadingAd", root, {}, kReference, false);
   loading_ad->GetComponent<RectTransform>()->Stretch();
-  ui::CreateText(w, "Text", loading_ad, "LOADING", {}, {400, 80});
+  Label(w, "Text", loading_ad, "LOADING", {}, {400, 80}, 40)
+      ->SetAlignment(TextAnchor::kMiddleCenter);
   screen->LoadingAd = loading_ad;
   return screen;
 }
@@ -231,9 +347,9 @@ NewUi_Controller* BuildLevelScreen(World& w, GameObject& scripts) {
                     [screen] { screen->ClickLeaveTheGameNo(); },
                     [screen](float) { screen->onchangeSpeed(); }};
   CommonParts parts = BuildCommon(w, calls);
-  OnClick(ui::CreateButton(w, "Restart", parts.canvas, "RESTART", {-560, 320}, {140, 60}),
+  OnClick(StyledButton(w, "Restart", parts.canvas, "RESTART", {-560, 320}, {140, 60}),
           [screen] { screen->Restart(); });
-  OnClick(ui::CreateButton(w, "Home", parts.canvas, "HOME", {-400, 320}, {140, 60}),
+  OnClick(StyledButton(w, "Home", parts.canvas, "HOME", {-400, 320}, {140, 60}),
           [screen] { screen->Home(); });
   parts.leave_dialog->transform().SetAsLastSibling();
 

@@ -11,6 +11,7 @@
 #include "game/control/gui_follow_label.h"
 #include "game/control/ui_battle.h"
 #include "game/ships/battle_hooks.h"
+#include "game/ships/ship_controller.h"
 
 namespace bs {
 namespace {
@@ -51,6 +52,12 @@ void GuiFollow::Awake() {
     if (text != nullptr) text->SetText(name);
   };
 
+  // The player knows their own ship: it carries no label.
+  if (const auto* ship = GetComponent<ShipController>();
+      ship != nullptr && !ship->IsAi && ship->IsMine()) {
+    SetEnabled(false);
+    return;
+  }
   if (!ParentP) ParentP = &gameObject();
   MainCamera = Camera::Main(w);
   Canvas* canvas = LabelCanvas(w);
