@@ -51,8 +51,7 @@ float AudioMixer::Audible(const AudioSource& source) const {
 }
 
 AudioSource* AudioMixer::SourceOf(const Voice& voice) const {
-  // Ids are never reused, and a voice only ever takes the id of an AudioSource.
-  return static_cast<AudioSource*>(world().FindComponentById(voice.source_id));
+  return voice.source;
 }
 
 float AudioMixer::Gain(const Voice& voice) const {
@@ -66,6 +65,7 @@ void AudioMixer::Start(AudioSource& source, const AudioClipHandle& clip, bool on
   Voice voice;
   voice.id = next_voice_id_++;
   voice.source_id = source.instanceId();
+  voice.source = &source;
   voice.clip = clip;
   voice.one_shot = one_shot;
   voice.volume_scale = volume_scale;

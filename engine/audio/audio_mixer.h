@@ -27,6 +27,9 @@ class AudioMixer : public WorldSystem {
     std::uint64_t id = 0;
     // The instance id of the source (World::FindComponentById finds it while it lives).
     std::uint64_t source_id = 0;
+    // The source itself. A voice lives only while its source is enabled on an active object:
+    // a source plays only then, and switching it off or destroying it ends its voices.
+    AudioSource* source = nullptr;
     AudioClipHandle clip;
     bool one_shot = false;
     // For one-shots, the share of the source's volume they play at.
