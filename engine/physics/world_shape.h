@@ -39,7 +39,8 @@ inline bool RayMayReach(const WorldShape& shape, Vec3 origin, Vec3 direction, fl
   if (shape.empty) return false;
   if (shape.kind == ShapeKind::kPlane) return true;
   Vec3 to_center = shape.reach.center - origin;
-  // Clamped without branches: whether a ray passes behind or beyond a shape is a coin toss.
+  // Clamped by min and max, which the compiler may make branch-free: whether a ray passes
+  // behind or beyond a shape is a coin toss.
   float along = std::min(std::max(Vec3::Dot(to_center, direction), 0.0f), max_distance);
   Vec3 gap = to_center - direction * along;
   return gap.sqrMagnitude() <= shape.reach.radius * shape.reach.radius;
