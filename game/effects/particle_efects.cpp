@@ -89,8 +89,9 @@ void ParticleEfects::ReturnToPool(GameObject& ball) {
 }
 
 bool ParticleEfects::InView(Vec3 point, float view_distance) const {
-  if (!viewpoint) return false;
-  return Vec3::Distance(viewpoint->transform().position(), point) < view_distance;
+  const Camera* camera = viewpoint_link_.Get(viewpoint);
+  if (camera == nullptr) return false;
+  return Vec3::Distance(camera->transform().position(), point) < view_distance;
 }
 
 void ParticleEfects::Burst(ParticleSystem* emitter, int count, Vec3 point) {
@@ -140,12 +141,12 @@ void ParticleEfects::PlayShipsFireAtPoint(Vec3 point) {
 
 void ParticleEfects::PlayBallLongRangeSmokeAtPoint(Vec3 point) {
   if (!InView(point, BallLongRangeSmokeViewDistance)) return;
-  Burst(BallLongRangeSmoke.get(), 1, point);
+  Burst(long_smoke_link_.Get(BallLongRangeSmoke), 1, point);
 }
 
 void ParticleEfects::PlayBallSmallRangeSmokeAtPoint(Vec3 point) {
   if (!InView(point, BallLongRangeSmokeViewDistance)) return;
-  Burst(BallSmallRangeSmoke.get(), 1, point);
+  Burst(small_smoke_link_.Get(BallSmallRangeSmoke), 1, point);
 }
 
 void ParticleEfects::PlayShipExplosionAtPoint(Vec3 point) {

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object_ref.h"
 #include "engine/math/vec3.h"
+#include "game/effects/component_link.h"
 
 namespace bs {
 
@@ -97,6 +98,10 @@ class ParticleEfects : public Component {
   GameObject* MakeIdle(const std::string& resource);
   GameObject* HandOut(std::vector<Ref<GameObject>>& balls, const std::string& resource);
   void invokeResetWaterSound();
+
+  mutable ComponentLink<Camera> viewpoint_link_;
+  ComponentLink<ParticleSystem> long_smoke_link_;
+  ComponentLink<ParticleSystem> small_smoke_link_;
 };
 
 }  // namespace bs
