@@ -6,6 +6,7 @@
 #include "content/art/art_material.h"
 #include "content/art/marker_art.h"
 #include "content/art/ship_art.h"
+#include "content/balls/aim_path_parts.h"
 #include "content/balls/ball_prefabs.h"
 #include "content/ships/heading_marker_facing.h"
 #include "content/ships/ship_specs.h"
@@ -37,7 +38,7 @@ constexpr float kBroadsideReload = 3.5f;
 // How far the aiming cameras look down from their gun's aim, in degrees: from high up, the sea
 // and the ships ahead fill the view rather than the sky.
 constexpr float kDeckCameraPitch = 13.0f;
-constexpr float kBroadsideCameraPitch = 16.0f;
+constexpr float kBroadsideCameraPitch = 24.0f;
 // Length of the heading marker's arrow on the water.
 constexpr float kHeadingMarkerLength = 5.0f;
 
@@ -145,6 +146,8 @@ void BuildBroadside(World& world, GameObject* root, const ShipSpec& spec, bool l
     gun->Guns.push_back(
         Barrel(world, group, static_cast<int>(i), to_group * (ports[i] - group_position)));
   }
+  // The ribbons that show where the group's balls will fall, once the barrels stand.
+  AddBroadsideAimPath(world, *gun, *pivot);
   gun->SetDamage(kBroadsideDamage);
   gun->SetMaxRange(kBroadsideRange);
   gun->SetRateOfFire(kBroadsideReload);

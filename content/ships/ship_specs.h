@@ -31,7 +31,8 @@ struct ShipSpec {
   AimLimits broadside_aim;
   float MinRange = 0.0f;  // the AI fires the deck gun no closer than this
   // Where the aiming camera sits behind its pivot, per gun group: the deck gun's high above and
-  // behind the stern, over the masts; a broadside's up at the rail, looking out over the side.
+  // behind the stern, over the masts; a broadside's high and just outboard of
+  // the rail, clear of the yards, looking down over the side.
   Vec3 deck_camera;
   Vec3 broadside_camera;
 };
