@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "apps/broadside/screenshot_script.h"
+
 namespace bs {
 namespace {
 
@@ -43,6 +45,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 const char* CommandLineUsage() {
   return "usage: broadside [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]\n"
          "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--prefs DIR]\n"
+         "                 [--script NAME]\n"
          "  --headless        run without a window on simulated time\n"
          "  --scene NAME      scene to load first (default Sandbox)\n"
          "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
@@ -52,7 +55,9 @@ const char* CommandLineUsage() {
          "  --window WxH      size of the window (default 1280x720)\n"
          "  --fullscreen      fill the screen\n"
          "  --screenshot FILE save the last frame drawn as a PNG\n"
-         "  --prefs DIR       folder of the preference file\n";
+         "  --prefs DIR       folder of the preference file\n"
+         "  --script NAME     play a scripted moment of the Sandbox battle and end the run:\n"
+         "                    aim, broadside or explosion (for screenshots)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -109,6 +114,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--prefs") {
       if (!value(text) || text.empty()) return {std::nullopt, "--prefs needs a folder"};
       options.prefs = text;
+    } else if (arg == "--script") {
+      if (!value(text) || !ScreenshotScript::KindNamed(text)) {
+        return {std::nullopt, std::string("--script needs one of: ") + ScreenshotScript::Names()};
+      }
+      options.script = text;
     } else {
       return {std::nullopt, "unknown option " + arg};
     }

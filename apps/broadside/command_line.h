@@ -24,6 +24,9 @@ struct CommandLine {
   int window_width = 1280;
   int window_height = 720;
   bool fullscreen = false;
+  // A scripted moment of the sandbox battle that ends the run (aim, broadside, explosion);
+  // empty: the player plays.
+  std::string script;
   // The folder of the preference file; empty: the default folder for windowed runs and a
   // store in memory for headless ones.
   std::string prefs;

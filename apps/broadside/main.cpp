@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/broadside/command_line.h"
+#include "apps/broadside/screenshot_script.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
 #include "platform/prefs/file_preference_backend.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     for (const std::string& name : world.scenes().sceneNames()) std::cerr << " \"" << name << '"';
     std::cerr << "\n";
     return 2;
+  }
+  if (!options.script.empty()) {
+    bs::ScreenshotScript::Add(world, *bs::ScreenshotScript::KindNamed(options.script));
   }
 #ifdef BROADSIDE_WINDOW
   if (!options.headless) {

@@ -1,0 +1,143 @@
+#include "apps/broadside/screenshot_script.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/input/input.h"
+#include "engine/math/mathf.h"
+#include "engine/math/quat.h"
+#include "game/control/hud_controller.h"
+#include "game/control/my_camera.h"
+#include "game/core/game_data.h"
+#include "game/effects/particle_efects.h"
+#include "game/ships/ship_controller.h"
+#include "game/weapons/gun.h"
+
+namespace bs {
+namespace {
+
+// Seconds of battle time: the ships have spawned and the camera has settled by kSettled.
+constexpr float kSettled = 2.0f;
+constexpr float kChooseGun = 2.5f;
+constexpr float kFire = 4.5f;
+constexpr float kAimShown = 4.0f;
+constexpr float kRibbonsShown = 5.0f;
+// The picture is taken this long after the first ball bursts, the fire at its fullest.
+constexpr float kBurstShown = 0.25f;
+// A foe stops waiting for a hit after this long.
+constexpr float kGiveUp = 9.0f;
+// Where the foe is held, in the player's ship's frame.
+constexpr float kAheadDistance = 90.0f;
+constexpr float kAheadOffset = 18.0f;
+constexpr float kBesideDistance = 21.0f;
+constexpr int kAimFinger = 7;
+
+}  // namespace
+
+std::optional<ScreenshotScript::Kind> ScreenshotScript::KindNamed(std::string_view name) {
+  if (name == "aim") return Kind::kAim;
+  if (name == "broadside") return Kind::kBroadside;
+  if (name == "explosion") return Kind::kExplosion;
+  return std::nullopt;
+}
+
+const char* ScreenshotScript::Names() {
+  return "aim, broadside, explosion";
+}
+
+void ScreenshotScript::Add(World& world, Kind kind) {
+  GameObject* holder = world.CreateObject("Screenshot Script");
+  holder->AddComponent<ScreenshotScript>()->kind = kind;
+}
+
+GameObject* ScreenshotScript::Foe(GameObject& mine) const {
+  GameObject* nearest = nullptr;
+  float best = 0.0f;
+  for (GameObject* ship : GameData::Of(world()).ALL_SHIPS) {
+    if (ship == nullptr || ship == &mine || !ship->activeInHierarchy()) continue;
+    const float d = (ship->transform().position() - mine.transform().position()).magnitude();
+    if (nearest == nullptr || d < best) {
+      nearest = ship;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
+void ScreenshotScript::HoldFoe(GameObject& mine, GameObject& foe) const {
+  const Transform& own = mine.transform();
+  const Vec3 right = own.rotation() * Vec3::right();
+  const Vec3 ahead = own.rotation() * Vec3::forward();
+  const Vec3 at = kind == Kind::kAim
+                      ? own.position() + ahead * kAheadDistance + right * kAheadOffset
+                      : own.position() + right * kBesideDistance + ahead * 4.0f;
+  // Ahead the foe sails across the bow; beside it sails alongside.
+  const Quat heading =
+      kind == Kind::kAim ? own.rotation() * Quat::Euler(0.0f, -70.0f, 0.0f) : own.rotation();
+  foe.transform().SetPositionAndRotation(at, heading);
+}
+
+// Trains the deck gun's pivot on the foe and holds a finger on the sea, so the barrels follow
+// the pivot as they do while the player drags.
+void ScreenshotScript::AimDeckGun(GameObject& mine, GameObject& foe) {
+  auto* cam = mine.GetComponent<MyCamera>();
+  Gun* deck = MyCamera::ActiveGun(world()).get();
+  if (cam == nullptr || deck == nullptr || !deck->GunCameraPivot) return;
+  Transform& pivot = deck->GunCameraPivot->transform();
+  const Vec3 to_foe =
+      Quat::Inverse(mine.transform().rotation()) * (foe.transform().position() - pivot.position());
+  const float yaw =
+      Mathf::Clamp(std::atan2(to_foe.x, to_foe.z) * Mathf::kRad2Deg, -deck->MaxRotY, deck->MaxRotY);
+  pivot.SetLocalEulerAngles({0.0f, yaw, 0.0f});
+  cam->setGunStartRot = true;
+  Input* input = world().FindSystem<Input>();
+  if (input == nullptr) return;
+  const Vec2 middle{static_cast<float>(input->screenWidth()) * 0.5f,
+                    static_cast<float>(input->screenHeight()) * 0.5f};
+  input->InjectTouch(kAimFinger, finger_down_ ? TouchPhase::kMoved : TouchPhase::kBegan, middle);
+  finger_down_ = true;
+}
+
+// A ball has burst on the foe: it has lost health and the explosion is showing.
+bool ScreenshotScript::Bursting(const GameObject& foe) const {
+  const auto* ship = foe.GetComponent<ShipController>();
+  ParticleEfects* effects = ParticleEfects::Instance(world());
+  ParticleSystem* burst = effects != nullptr ? effects->ExplosionParticles.get() : nullptr;
+  return ship != nullptr && ship->CurentHealth() < ship->Health() && burst != nullptr &&
+         burst->particleCount() > 0;
+}
+
+void ScreenshotScript::Update() {
+  World& w = world();
+  const float now = w.time().timeSinceLevelLoad();
+  GameObject* mine = GameData::Of(w).MY_SHIP;
+  if (now < kSettled || mine == nullptr || !mine->activeInHierarchy()) return;
+  GameObject* foe = Foe(*mine);
+  if (foe == nullptr) return;
+  HoldFoe(*mine, *foe);
+  auto* hud = mine->GetComponent<HUDController>();
+  if (hud == nullptr) return;
+
+  if (kind == Kind::kAim) {
+    AimDeckGun(*mine, *foe);
+    if (now >= kAimShown) w.RequestQuit();
+    return;
+  }
+  if (!gun_chosen_ && now >= kChooseGun) {
+    hud->ShortRangeRightBtn();
+    gun_chosen_ = true;
+  }
+  if (kind == Kind::kBroadside) {
+    if (now >= kRibbonsShown) w.RequestQuit();
+    return;
+  }
+  if (fired_at_ < 0.0f && now >= kFire) {
+    hud->ButtonShortRange();
+    fired_at_ = now;
+  }
+  if (fired_at_ >= 0.0f && burst_at_ < 0.0f && Bursting(*foe)) burst_at_ = now;
+  if ((burst_at_ >= 0.0f && now >= burst_at_ + kBurstShown) || now >= kGiveUp) w.RequestQuit();
+}
+
+}  // namespace bs
