@@ -30,9 +30,11 @@ wire::RemoteCall Call(std::int32_t view, const std::string& method, CallTarget t
 class RoomsProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The send queue is roomy: a flooder's relayed calls must not make a busy test machine look
+    // like a slow reader on the listening players (slow readers have their own test).
     server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
         "--listen", "127.0.0.1:0", "--max-message-bytes", "4096", "--messages-per-second", "200",
-        "--hello-timeout", "1", "--max-send-queue-bytes", "65536"});
+        "--hello-timeout", "1", "--max-send-queue-bytes", "8388608"});
     ASSERT_TRUE(server_->running()) << server_->output();
   }
 
