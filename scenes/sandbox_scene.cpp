@@ -7,7 +7,7 @@
 #include "content/art/solid_art.h"
 #include "content/effects/particle_efects_object.h"
 #include "content/names/captain_names.h"
-#include "content/ships/ship_specs.h"
+#include "content/ships/ship_designs.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/math/quat.h"
@@ -110,7 +110,7 @@ class SandboxBattle : public Component {
     hooks.RespawnAiShip = [this](float seconds, GameObject& ship) { Respawn(ship, seconds); };
 
     const std::string chosen = SecurePrefs::GetString(w, pref_keys::kTrenutniBrod);
-    const std::string resource = FindShipSpec(chosen) != nullptr ? chosen : "Etruscan";
+    const std::string resource = FindShipDesign(chosen) != nullptr ? chosen : "Etruscan";
     if (resource != chosen) w.log().Warn("Sandbox: no ship \"" + chosen + "\"; sailing Etruscan");
     data.MY_SHIP_NAME = BattleCaptainName(w);
     GameObject* mine = network->Instantiate(resource, Vec3::zero(), Quat::Identity(), 0);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/effects/particle_efects_object.h"
-#include "content/ships/ship_specs.h"
+#include "content/ships/ship_designs.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/math/mathf.h"
@@ -50,11 +50,11 @@ class Battle {
     world_.Step(kFrame);
     GameData::Of(world_).IS_CONNECTION_OK = true;
 
-    const auto specs = ShipSpecs();
+    const auto designs = ShipDesigns();
     for (int i = 0; i < kShips; ++i) {
       const float angle = 360.0f * static_cast<float>(i) / kShips;
       const Vec3 place = Quat::Euler(0, angle, 0) * Vec3{0, 0, kRing};
-      const std::string resource = "AI_" + std::string(specs[i % specs.size()].name);
+      const std::string resource = "AI_" + std::string(designs[i % designs.size()].name);
       GameObject* object =
           net_->InstantiateRoomObject(resource, {0, -100.0f * (i + 1), 0}, Quat::Identity(), 0);
       ships_.push_back(object->GetComponent<ShipController>());

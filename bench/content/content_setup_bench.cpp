@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "content/ships/ship_specs.h"
+#include "content/ships/ship_designs.h"
 #include "content/sounds/game_sounds.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/core/world.h"
@@ -44,9 +44,9 @@ void BM_BuildEveryShipInANewWorld(benchmark::State& state) {
     World world;
     RegisterGameLayers(world);
     RegisterPrefabs(world);
-    for (const ShipSpec& spec : ShipSpecs()) {
-      benchmark::DoNotOptimize(world.prefabs().Instantiate(std::string(spec.name)));
-      benchmark::DoNotOptimize(world.prefabs().Instantiate("AI_" + std::string(spec.name)));
+    for (const ShipDesign& design : ShipDesigns()) {
+      benchmark::DoNotOptimize(world.prefabs().Instantiate(std::string(design.name)));
+      benchmark::DoNotOptimize(world.prefabs().Instantiate("AI_" + std::string(design.name)));
     }
   }
 }
@@ -58,8 +58,8 @@ void BM_BuildEveryShipAgain(benchmark::State& state) {
   RegisterGameLayers(world);
   RegisterPrefabs(world);
   for (auto _ : state) {
-    for (const ShipSpec& spec : ShipSpecs()) {
-      GameObject* ship = world.prefabs().Instantiate(std::string(spec.name));
+    for (const ShipDesign& design : ShipDesigns()) {
+      GameObject* ship = world.prefabs().Instantiate(std::string(design.name));
       benchmark::DoNotOptimize(ship);
       world.Destroy(ship);
     }

@@ -9,7 +9,7 @@
 #include "content/balls/aim_path_parts.h"
 #include "content/balls/ball_prefabs.h"
 #include "content/ships/heading_marker_facing.h"
-#include "content/ships/ship_specs.h"
+#include "content/ships/ship_designs.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -64,23 +64,23 @@ void Aim(Gun& gun, const AimLimits& limits) {
   gun.MaxNegRotX = limits.MaxNegRotX;
 }
 
-void BuildDeckGun(World& world, GameObject* root, const ShipSpec& spec) {
+void BuildDeckGun(World& world, GameObject* root, const ShipDesign& design) {
   GameObject* group =
-      Child(world, root, ship_parts::kLongRangeGun, {0.0f, spec.hull.y, spec.hull.z * 0.25f});
+      Child(world, root, ship_parts::kLongRangeGun, {0.0f, design.hull.y, design.hull.z * 0.25f});
   auto* gun = group->AddComponent<Gun>();
   gun->ThisGun = Gun::GunType::LongRangeGun;
   gun->CannonBall = ball_prefabs::kBallLongRange;
   GameObject* pivot = Child(world, group, ship_parts::kDeckGunCamPivot, Vec3::zero());
   gun->GunCameraPivot = pivot;
-  gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, spec.deck_camera);
+  gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, design.deck_camera);
   gun->PlaceForCamera->transform().SetLocalEulerAngles({kDeckCameraPitch, 0.0f, 0.0f});
   // A unit circle on the water, scaled to the gun's range by the gun itself.
-  gun->MaxRangeGraphic = Child(world, group, ship_parts::kMaxRange, {0.0f, -spec.hull.y, 0.0f});
-  gun->MinRange = spec.MinRange;
-  Aim(*gun, spec.deck_aim);
+  gun->MaxRangeGraphic = Child(world, group, ship_parts::kMaxRange, {0.0f, -design.hull.y, 0.0f});
+  gun->MinRange = design.MinRange;
+  Aim(*gun, design.deck_aim);
   const float spacing = 1.5f;
-  const float first = -spacing * static_cast<float>(spec.deck_barrels - 1) * 0.5f;
-  for (int i = 0; i < spec.deck_barrels; ++i) {
+  const float first = -spacing * static_cast<float>(design.deck_barrels - 1) * 0.5f;
+  for (int i = 0; i < design.deck_barrels; ++i) {
     gun->Guns.push_back(
         Barrel(world, group, i, {first + spacing * static_cast<float>(i), 0.5f, 0.0f}));
   }
@@ -91,18 +91,18 @@ void BuildDeckGun(World& world, GameObject* root, const ShipSpec& spec) {
 
 // Gun port centres of one side in ship space, bow to stern: those of the ship's art, so the
 // barrels stand in the ports drawn on the hull; a ship without art spreads them along its side.
-std::vector<Vec3> BroadsidePorts(const ShipSpec& spec, bool left) {
-  if (const art::ShipDimensions* dims = art::FindShipDimensions(spec.name)) {
-    return art::GunPortPositions(*dims, spec.broadside_barrels, left);
+std::vector<Vec3> BroadsidePorts(const ShipDesign& design, bool left) {
+  if (const art::ShipDimensions* dims = art::FindShipDimensions(design.name)) {
+    return art::GunPortPositions(*dims, design.broadside_barrels, left);
   }
   std::vector<Vec3> ports;
   const float side = left ? -1.0f : 1.0f;
-  const float usable = spec.hull.z * 0.6f;
-  const int n = spec.broadside_barrels;
+  const float usable = design.hull.z * 0.6f;
+  const int n = design.broadside_barrels;
   for (int i = 0; i < n; ++i) {
     const float z =
         n > 1 ? usable * (0.5f - static_cast<float>(i) / static_cast<float>(n - 1)) : 0.0f;
-    ports.push_back({side * spec.hull.x * 0.5f, spec.hull.y * 0.5f, z});
+    ports.push_back({side * design.hull.x * 0.5f, design.hull.y * 0.5f, z});
   }
   return ports;
 }
@@ -124,24 +124,24 @@ GameObject* BuildHeadingMarker(World& world, GameObject* root) {
 }
 
 // A broadside group looks out over its side; its barrels stand along the hull.
-void BuildBroadside(World& world, GameObject* root, const ShipSpec& spec, bool left) {
+void BuildBroadside(World& world, GameObject* root, const ShipDesign& design, bool left) {
   const float side = left ? -1.0f : 1.0f;
   GameObject* group = Child(world, root, left ? ship_parts::kLeftGuns : ship_parts::kRightGuns,
-                            {side * spec.hull.x * 0.5f, spec.hull.y * 0.5f, 0.0f});
+                            {side * design.hull.x * 0.5f, design.hull.y * 0.5f, 0.0f});
   group->transform().SetLocalEulerAngles({0.0f, side * 90.0f, 0.0f});
   auto* gun = group->AddComponent<Gun>();
   gun->ThisGun = left ? Gun::GunType::LeftGuns : Gun::GunType::RightGuns;
   gun->CannonBall = ball_prefabs::kBallShortRange;
   GameObject* pivot = Child(world, group, ship_parts::kGunCamPivot, Vec3::zero());
   gun->GunCameraPivot = pivot;
-  gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, spec.broadside_camera);
+  gun->PlaceForCamera = Child(world, pivot, ship_parts::kCameraPlace, design.broadside_camera);
   gun->PlaceForCamera->transform().SetLocalEulerAngles({kBroadsideCameraPitch, 0.0f, 0.0f});
-  Aim(*gun, spec.broadside_aim);
+  Aim(*gun, design.broadside_aim);
   // Barrels from bow to stern, each in its gun port: the hull narrows towards bow and stern, so
   // the ports there sit inboard of the group, which stands at the widest beam.
   const Quat to_group = Quat::Inverse(group->transform().localRotation());
   const Vec3 group_position = group->transform().localPosition();
-  const std::vector<Vec3> ports = BroadsidePorts(spec, left);
+  const std::vector<Vec3> ports = BroadsidePorts(design, left);
   for (std::size_t i = 0; i < ports.size(); ++i) {
     gun->Guns.push_back(
         Barrel(world, group, static_cast<int>(i), to_group * (ports[i] - group_position)));
@@ -155,9 +155,9 @@ void BuildBroadside(World& world, GameObject* root, const ShipSpec& spec, bool l
 
 }  // namespace
 
-GameObject* BuildShip(World& world, const ShipSpec& spec, bool is_ai) {
+GameObject* BuildShip(World& world, const ShipDesign& design, bool is_ai) {
   const std::string resource =
-      is_ai ? std::string(kAiPrefix) + std::string(spec.name) : std::string(spec.name);
+      is_ai ? std::string(kAiPrefix) + std::string(design.name) : std::string(design.name);
   GameObject* root = world.CreateObject(resource);
   // Kinematic: the ship moves itself, and its hull is told when it touches ships and rocks.
   root->AddComponent<Rigidbody>()->SetIsKinematic(true);
@@ -166,37 +166,37 @@ GameObject* BuildShip(World& world, const ShipSpec& spec, bool is_ai) {
   root->AddComponent<ShipGameStats>();
   root->AddComponent<GunRPC>();
 
-  GameObject* hull = Child(world, root, ship_parts::kHull, {0.0f, spec.hull.y * 0.5f, 0.0f});
-  auto* box = hull->AddComponent<BoxCollider>(Vec3::zero(), spec.hull);
+  GameObject* hull = Child(world, root, ship_parts::kHull, {0.0f, design.hull.y * 0.5f, 0.0f});
+  auto* box = hull->AddComponent<BoxCollider>(Vec3::zero(), design.hull);
   box->SetIsTrigger(true);
   hull->SetTag("Ship");
 
   ship->IsAi = is_ai;
-  ship->MyDamegaReward = spec.MyDamegaReward;
-  ship->SetSpeed(spec.Speed);
-  ship->SetRotationSpeed(spec.RotationSpeed);
-  ship->SetHealth(spec.Health);
-  ship->SetCurentHealth(spec.Health);
+  ship->MyDamegaReward = design.MyDamegaReward;
+  ship->SetSpeed(design.Speed);
+  ship->SetRotationSpeed(design.RotationSpeed);
+  ship->SetHealth(design.Health);
+  ship->SetCurentHealth(design.Health);
   ship->DirectionForward =
       Child(world, root, ship_parts::kDirectionForward, {0.0f, 0.0f, kDirectionForwardDistance});
   ship->DirectionFlag = BuildHeadingMarker(world, root);
   ship->ShipWavesPoint =
-      Child(world, root, ship_parts::kShipWavesPoint, {0.0f, 0.0f, spec.hull.z * 0.5f});
-  ship->Flames = Child(world, root, ship_parts::kFlames, {0.0f, spec.hull.y, 0.0f});
+      Child(world, root, ship_parts::kShipWavesPoint, {0.0f, 0.0f, design.hull.z * 0.5f});
+  ship->Flames = Child(world, root, ship_parts::kFlames, {0.0f, design.hull.y, 0.0f});
   // A child of the hull's root, so that it turns with the ship's heading.
   GameObject* target =
-      Child(world, root, ship_parts::kTargetPoint, {0.0f, spec.hull.y * 0.5f, 0.0f});
+      Child(world, root, ship_parts::kTargetPoint, {0.0f, design.hull.y * 0.5f, 0.0f});
   target->SetTag("TargetPoint");
   // Captain's name and health bar float over every ship but the player's own.
   GameObject* label_point =
-      Child(world, root, ship_parts::kLabelPoint, {0.0f, spec.hull.y + 6.0f, 0.0f});
+      Child(world, root, ship_parts::kLabelPoint, {0.0f, design.hull.y + 6.0f, 0.0f});
   root->AddComponent<GuiFollow>()->ParentP = label_point;
 
-  BuildDeckGun(world, root, spec);
-  BuildBroadside(world, root, spec, true);
-  BuildBroadside(world, root, spec, false);
+  BuildDeckGun(world, root, design);
+  BuildBroadside(world, root, design, true);
+  BuildBroadside(world, root, design, false);
   // After the guns: the art puts a barrel on every cannon.
-  art::AttachShipArt(world, *root, resource, spec.broadside_barrels);
+  art::AttachShipArt(world, *root, resource, design.broadside_barrels);
 
   const int ship_layer = world.layers().NameToLayer("Ship");
   if (ship_layer >= 0) root->SetLayerRecursively(ship_layer);
@@ -204,11 +204,11 @@ GameObject* BuildShip(World& world, const ShipSpec& spec, bool is_ai) {
 }
 
 void RegisterShipPrefabs(World& world) {
-  for (const ShipSpec& spec : ShipSpecs()) {
-    const ShipSpec* entry = &spec;
-    world.prefabs().Register(std::string(spec.name),
+  for (const ShipDesign& design : ShipDesigns()) {
+    const ShipDesign* entry = &design;
+    world.prefabs().Register(std::string(design.name),
                              [entry](World& w) { return BuildShip(w, *entry, false); });
-    world.prefabs().Register(std::string(kAiPrefix) + std::string(spec.name),
+    world.prefabs().Register(std::string(kAiPrefix) + std::string(design.name),
                              [entry](World& w) { return BuildShip(w, *entry, true); });
   }
 }

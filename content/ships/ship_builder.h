@@ -6,7 +6,7 @@ namespace bs {
 
 class GameObject;
 class World;
-struct ShipSpec;
+struct ShipDesign;
 
 // Names of a ship's parts, as the camera, the labels and the AI find them.
 namespace ship_parts {
@@ -33,7 +33,7 @@ inline constexpr float kDirectionForwardDistance = 30.0f;
 // One ship of the catalogue as a networked object: hull, course points, the heading marker, the
 // wave and fire points, the label point, the deck gun and the two broadsides. An AI ship is the
 // same ship captained by the AI.
-GameObject* BuildShip(World& world, const ShipSpec& spec, bool is_ai);
+GameObject* BuildShip(World& world, const ShipDesign& design, bool is_ai);
 
 // Every catalogue ship under its name and its AI twin under "AI_" + name.
 void RegisterShipPrefabs(World& world);

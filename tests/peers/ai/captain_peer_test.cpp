@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ships/ship_builder.h"
-#include "content/ships/ship_specs.h"
+#include "content/ships/ship_designs.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_crew.h"
 #include "tests/peers/battle/battle_peers.h"
@@ -15,7 +15,7 @@ constexpr const char* kAiShip = "AI_Etruscan";
 void CaptainedAiShips(BattlePeers& battle) {
   for (std::size_t p = 0; p < battle.size(); ++p) {
     battle.world(p).prefabs().Register(kAiShip, [](World& w) {
-      GameObject* ship = BuildShip(w, *FindShipSpec("Etruscan"), true);
+      GameObject* ship = BuildShip(w, *FindShipDesign("Etruscan"), true);
       AddAiCaptain(*ship);
       return ship;
     });

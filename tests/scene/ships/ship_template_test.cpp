@@ -4,7 +4,7 @@
 
 #include "content/art/ship_art.h"
 #include "content/ships/ship_builder.h"
-#include "content/ships/ship_specs.h"
+#include "content/ships/ship_designs.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
@@ -21,12 +21,12 @@ TEST_P(ShipTemplate, HasItsPartsItsGunGroupsAndItsCatalogueValues) {
   ShipScene scene;
   const std::string resource = GetParam();
   const bool ai = resource.rfind("AI_", 0) == 0;
-  const ShipSpec* spec = FindShipSpec(ai ? resource.substr(3) : resource);
-  ASSERT_NE(spec, nullptr);
+  const ShipDesign* design = FindShipDesign(ai ? resource.substr(3) : resource);
+  ASSERT_NE(design, nullptr);
   ShipController& ship = scene.Spawn(resource, {0, 0, 0});
   GameObject& root = ship.gameObject();
   EXPECT_EQ(ship.IsAi, ai);
-  EXPECT_EQ(ship.MyDamegaReward, spec->MyDamegaReward);
+  EXPECT_EQ(ship.MyDamegaReward, design->MyDamegaReward);
   for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
     EXPECT_EQ(collider->tag(), "Ship");
   }
@@ -47,9 +47,9 @@ TEST_P(ShipTemplate, HasItsPartsItsGunGroupsAndItsCatalogueValues) {
       EXPECT_NE(barrel->transform().Find(Gun::kSpawnPath), nullptr);
     }
   }
-  EXPECT_EQ(barrels[0], spec->deck_barrels);
-  EXPECT_EQ(barrels[1], spec->broadside_barrels);
-  EXPECT_EQ(barrels[2], spec->broadside_barrels);
+  EXPECT_EQ(barrels[0], design->deck_barrels);
+  EXPECT_EQ(barrels[1], design->broadside_barrels);
+  EXPECT_EQ(barrels[2], design->broadside_barrels);
 }
 
 TEST_P(ShipTemplate, NoMuzzleFiresThroughItsOwnHull) {
@@ -106,9 +106,9 @@ TEST_P(ShipTemplate, IsDrawnByItsArtAndEveryCannonShowsABarrel) {
 
 std::vector<std::string> AllShipNames() {
   std::vector<std::string> names;
-  for (const ShipSpec& spec : ShipSpecs()) {
-    names.emplace_back(spec.name);
-    names.push_back("AI_" + std::string(spec.name));
+  for (const ShipDesign& design : ShipDesigns()) {
+    names.emplace_back(design.name);
+    names.push_back("AI_" + std::string(design.name));
   }
   return names;
 }
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, ShipTemplate, testing::ValuesIn(AllShipNames
 
 TEST(ShipCatalogue, HoldsTheSixShipsAndEveryOneIsRegistered) {
   ShipScene scene;
-  ASSERT_EQ(ShipSpecs().size(), 6u);
+  ASSERT_EQ(ShipDesigns().size(), 6u);
   for (const std::string& name : AllShipNames()) EXPECT_TRUE(scene.world.prefabs().Has(name));
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/art/ship_art.h"
-#include "content/ships/ship_specs.h"
+#include "content/ships/ship_designs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_filter.h"
@@ -33,8 +33,8 @@ int CountPorts(const Mesh& mesh, bool left) {
 }
 
 TEST(ShipArt, EveryShipOfTheCatalogueHasArtMatchingItsHitBox) {
-  ASSERT_EQ(art::ShipDimensionsTable().size(), ShipSpecs().size());
-  for (const ShipSpec& entry : ShipSpecs()) {
+  ASSERT_EQ(art::ShipDimensionsTable().size(), ShipDesigns().size());
+  for (const ShipDesign& entry : ShipDesigns()) {
     const ShipDimensions* ship = art::FindShipDimensions(entry.name);
     ASSERT_NE(ship, nullptr) << entry.name;
     EXPECT_FLOAT_EQ(ship->beam, entry.hull.x) << entry.name;

@@ -18,7 +18,7 @@ struct AimLimits {
 // What makes one ship of the catalogue sail and fight the way it does. Ships built from it are
 // the other players' and the AI ships; the local player's own ship takes speed, turn rate and
 // health from its upgrades instead.
-struct ShipSpec {
+struct ShipDesign {
   std::string_view name;
   float Speed = 0.0f;          // metres per second at full throttle
   float RotationSpeed = 0.0f;  // degrees per second
@@ -38,9 +38,9 @@ struct ShipSpec {
 };
 
 // The six ships of the catalogue, in catalogue order.
-std::span<const ShipSpec> ShipSpecs();
+std::span<const ShipDesign> ShipDesigns();
 // nullptr for a name outside the catalogue.
-const ShipSpec* FindShipSpec(std::string_view name);
+const ShipDesign* FindShipDesign(std::string_view name);
 
 // AI ships are the catalogue ships under "AI_" + name.
 inline constexpr std::string_view kAiPrefix = "AI_";

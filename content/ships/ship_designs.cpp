@@ -1,4 +1,4 @@
-#include "content/ships/ship_specs.h"
+#include "content/ships/ship_designs.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@ namespace {
 
 // Light and quick ships turn well and sink fast; heavy ones carry more guns and more health, and
 // are worth more to the ship that hits them.
-constexpr std::array<ShipSpec, 6> kShips{{
+constexpr std::array<ShipDesign, 6> kShips{{
     {
         .name = "Etruscan",
         .Speed = 6.0f,
@@ -102,13 +102,13 @@ constexpr std::array<ShipSpec, 6> kShips{{
 
 }  // namespace
 
-std::span<const ShipSpec> ShipSpecs() {
+std::span<const ShipDesign> ShipDesigns() {
   return kShips;
 }
 
-const ShipSpec* FindShipSpec(std::string_view name) {
-  for (const ShipSpec& spec : kShips) {
-    if (spec.name == name) return &spec;
+const ShipDesign* FindShipDesign(std::string_view name) {
+  for (const ShipDesign& design : kShips) {
+    if (design.name == name) return &design;
   }
   return nullptr;
 }
