@@ -24,7 +24,6 @@ class NetworkView;
 // arc for a hit. It passes through its own ship.
 class BallLongRange : public Component {
  public:
-  static constexpr float kGravity = 10.0f;
   static constexpr float kMaxFlightSeconds = 40.0f;
   static constexpr float kSplashRise = 0.2f;
 

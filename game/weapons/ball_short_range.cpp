@@ -10,6 +10,7 @@
 #include "game/effects/particle_efects.h"
 #include "game/ships/offline_ai_target.h"
 #include "game/ships/ship_controller.h"
+#include "game/weapons/ball_arc.h"
 #include "game/weapons/ball_hits.h"
 #include "game/weapons/ball_sounds.h"
 #include "game/weapons/child_link.h"
@@ -78,25 +79,10 @@ Routine BallShortRange::blabla(float a, float delay, float v, int damage) {
     }
     co_await NextFrame{};
     t += w.time().deltaTime();
-    const Vec3 p{0.0f, v * t * std::sin(rad) - 0.5f * kGravity * t * t, v * t * std::cos(rad)};
     const Transform& frame = transform();
     GameObject* visible = link.Get(CnnBll, frame);
     if (visible == nullptr) co_return;
-    Transform& ball = visible->transform();
-    Vec3 start;
-    Vec3 end;
-    if (ball.parent() == &frame) {
-      // Both ends of this frame's stretch from one world matrix of the ball object.
-      const Matrix4 to_world = frame.localToWorldMatrix();
-      start = to_world.MultiplyPoint3x4(last);
-      ball.SetLocalPosition(p);
-      end = to_world.MultiplyPoint3x4(p);
-    } else {
-      start = frame.TransformPoint(last);
-      ball.SetLocalPosition(p);
-      end = ball.position();
-    }
-    last = p;
+    const auto [start, end] = MoveAlongArc(frame, visible->transform(), last, ArcPoint(v, rad, t));
     if (physics == nullptr) physics = &PhysicsWorld::Of(w);
     if (auto hit = physics->Linecast(start, end, IgnoreLayers)) {
       Hit(*hit, damage);

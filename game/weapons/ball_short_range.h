@@ -26,7 +26,6 @@ class NetworkView;
 // first handed out, once in its life.
 class BallShortRange : public Component {
  public:
-  static constexpr float kGravity = 10.0f;
   static constexpr float kMaxFlightSeconds = 40.0f;
   static constexpr float kLifeSeconds = 30.0f;
   static constexpr float kSplashRise = 0.2f;
