@@ -9,10 +9,18 @@
 namespace bs {
 namespace {
 
-constexpr int kAsciiFirst = 32;
-constexpr int kAsciiCount = 95;
-constexpr int kLatinFirst = 160;
-constexpr int kLatinCount = 96;
+struct CodeRange {
+  int first;
+  int count;
+};
+// ASCII first: '?' stands in for anything not baked.
+constexpr CodeRange kRanges[] = {
+    {32, 95},      // ASCII
+    {160, 96},     // Latin-1
+    {0x370, 144},  // Greek
+    {0x400, 96},   // Cyrillic
+};
+constexpr int kRangeCount = static_cast<int>(std::size(kRanges));
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
   std::ifstream in(path, std::ios::binary);
@@ -59,25 +67,23 @@ std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& regular_path,
       error = "not a font: " + *paths[i];
       return nullptr;
     }
-    std::vector<stbtt_packedchar> ascii(kAsciiCount);
-    std::vector<stbtt_packedchar> latin(kLatinCount);
-    stbtt_pack_range ranges[2] = {};
-    ranges[0].font_size = kBakePixels;
-    ranges[0].first_unicode_codepoint_in_range = kAsciiFirst;
-    ranges[0].num_chars = kAsciiCount;
-    ranges[0].chardata_for_range = ascii.data();
-    ranges[1].font_size = kBakePixels;
-    ranges[1].first_unicode_codepoint_in_range = kLatinFirst;
-    ranges[1].num_chars = kLatinCount;
-    ranges[1].chardata_for_range = latin.data();
-    if (stbtt_PackFontRanges(&pack, files[i].data(), 0, ranges, 2) == 0) {
+    std::vector<std::vector<stbtt_packedchar>> packed(kRangeCount);
+    stbtt_pack_range ranges[kRangeCount] = {};
+    for (int r = 0; r < kRangeCount; ++r) {
+      packed[r].resize(kRanges[r].count);
+      ranges[r].font_size = kBakePixels;
+      ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
+      ranges[r].num_chars = kRanges[r].count;
+      ranges[r].chardata_for_range = packed[r].data();
+    }
+    if (stbtt_PackFontRanges(&pack, files[i].data(), 0, ranges, kRangeCount) == 0) {
       stbtt_PackEnd(&pack);
       error = "the font atlas is too small for " + *paths[i];
       return nullptr;
     }
     Face& face = atlas->faces_[i];
-    face.ascii = ToGlyphs(ascii);
-    face.latin1 = ToGlyphs(latin);
+    face.ranges.clear();
+    for (const auto& range : packed) face.ranges.push_back(ToGlyphs(range));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
@@ -91,9 +97,13 @@ std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& regular_path,
 
 const FontAtlas::Glyph& FontAtlas::Find(bool bold, std::uint32_t cp) const {
   const Face& face = faces_[bold ? 1 : 0];
-  if (cp >= kAsciiFirst && cp < kAsciiFirst + kAsciiCount) return face.ascii[cp - kAsciiFirst];
-  if (cp >= kLatinFirst && cp < kLatinFirst + kLatinCount) return face.latin1[cp - kLatinFirst];
-  return face.ascii['?' - kAsciiFirst];
+  for (int r = 0; r < kRangeCount; ++r) {
+    const std::uint32_t first = static_cast<std::uint32_t>(kRanges[r].first);
+    if (cp >= first && cp < first + static_cast<std::uint32_t>(kRanges[r].count)) {
+      return face.ranges[r][cp - first];
+    }
+  }
+  return face.ranges[0]['?' - kRanges[0].first];
 }
 
 }  // namespace bs

@@ -8,12 +8,13 @@
 namespace bs {
 
 // The interface font: a regular and a bold face rasterised once into one 8-bit atlas at a
-// fixed pixel height, with the metrics that layout needs. Characters outside the baked set
-// are drawn as '?'. Needs no GL: texts are measured with it before anything is drawn.
+// fixed pixel height, with the metrics that layout needs. The baked set covers Latin, Greek and
+// Cyrillic letters (captains' names use all three); other characters are drawn as '?'. Needs no
+// GL: texts are measured with it before anything is drawn.
 class FontAtlas {
  public:
   static constexpr float kBakePixels = 48.0f;
-  static constexpr int kAtlasSize = 1024;
+  static constexpr int kAtlasSize = 2048;
 
   // In atlas pixels at kBakePixels; y grows downward from the baseline.
   struct Glyph {
@@ -38,8 +39,8 @@ class FontAtlas {
 
  private:
   struct Face {
-    std::vector<Glyph> ascii;   // 32..126
-    std::vector<Glyph> latin1;  // 160..255
+    // One glyph list per baked range of code points, in the order of the range table.
+    std::vector<std::vector<Glyph>> ranges;
     float ascent = 0;
     float descent = 0;
     float line_gap = 0;
