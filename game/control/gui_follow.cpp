@@ -10,6 +10,7 @@
 #include "game/control/battle_input.h"
 #include "game/control/gui_follow_label.h"
 #include "game/control/ui_battle.h"
+#include "game/core/scene_index.h"
 #include "game/ships/battle_hooks.h"
 #include "game/ships/ship_controller.h"
 
@@ -21,7 +22,7 @@ GuiFollow* LabelOf(GameObject& ship) {
 }
 
 Canvas* LabelCanvas(World& world) {
-  if (world.scenes().activeSceneIndex() == GuiFollow::kLevelScene) {
+  if (world.scenes().activeSceneIndex() == scene_index::kLevel) {
     auto& main_canvas = BattleScreenLinks::Of(world).maincanvas;
     return main_canvas ? main_canvas() : nullptr;
   }

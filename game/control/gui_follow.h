@@ -25,7 +25,6 @@ class GuiFollow : public Component {
   using LabelTemplate = std::function<GameObject*(World&, GameObject* canvas)>;
 
   // The campaign level scene puts its labels on the battle controller's canvas.
-  static constexpr int kLevelScene = 3;
 
   // --- set in the ship template
   LabelTemplate UI_HealthBar;  // the standard ship label when empty

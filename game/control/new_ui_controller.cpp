@@ -7,6 +7,7 @@
 #include "engine/ui/slider.h"
 #include "game/control/battle_screen_wiring.h"
 #include "game/control/my_camera.h"
+#include "game/core/scene_index.h"
 #include "game/effects/choose_attack.h"
 #include "net/network_service.h"
 
@@ -16,8 +17,6 @@ namespace {
 struct NewUiSlot {
   Ref<NewUi_Controller> screen;
 };
-
-constexpr int kMainMenuScene = 0;
 
 }  // namespace
 
@@ -97,7 +96,7 @@ void NewUi_Controller::ClickLeaveTheGameNo() {
 }
 
 void NewUi_Controller::LeaveLevelRoom() {
-  if (world().scenes().activeSceneIndex() != kLevelScene) return;
+  if (world().scenes().activeSceneIndex() != scene_index::kLevel) return;
   if (auto* network = world().FindSystem<net::NetworkService>()) network->LeaveRoom();
 }
 
@@ -105,7 +104,7 @@ void NewUi_Controller::ClickLeaveTheGameYes() {
   LeaveLevelRoom();
   PlayClick();
   if (auto* network = world().FindSystem<net::NetworkService>()) network->Disconnect();
-  world().scenes().LoadScene(kMainMenuScene);
+  world().scenes().LoadScene(scene_index::kMainMenu);
 }
 
 void NewUi_Controller::Restart() {
@@ -115,7 +114,7 @@ void NewUi_Controller::Restart() {
 
 void NewUi_Controller::Home() {
   LeaveLevelRoom();
-  world().scenes().LoadScene(kMainMenuScene);
+  world().scenes().LoadScene(scene_index::kMainMenu);
 }
 
 }  // namespace bs

@@ -19,7 +19,6 @@ class NewUi_Controller : public Component {
   static constexpr float kSpeedStep = 0.02f;
   static constexpr float kClickVolume = 0.6f;
   // The campaign level scene, where leaving also leaves the networking room.
-  static constexpr int kLevelScene = 3;
 
   static NewUi_Controller* instance(World& world);
 

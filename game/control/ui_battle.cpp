@@ -14,6 +14,7 @@
 #include "game/control/battle_screen_wiring.h"
 #include "game/control/my_camera.h"
 #include "game/core/game_data.h"
+#include "game/core/scene_index.h"
 #include "game/data/pref_keys.h"
 #include "game/effects/choose_attack.h"
 #include "game/menus/advert_service.h"
@@ -26,8 +27,6 @@ namespace {
 struct UiBattleSlot {
   Ref<UI_Battle> screen;
 };
-
-constexpr int kMainMenuScene = 0;
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.get()) o->SetActive(shown);
@@ -232,7 +231,8 @@ void UI_Battle::LeaveAfterCover() {
   SetShown(LoadingAd, false);
   AdvertService::Of(world()).ShowGenericVideoAd();
   // The menu never waits for the advert.
-  Invoke("LoadMainMenu", kMenuDelay, [this] { world().scenes().LoadScene(kMainMenuScene); });
+  Invoke("LoadMainMenu", kMenuDelay,
+         [this] { world().scenes().LoadScene(scene_index::kMainMenu); });
 }
 
 }  // namespace bs

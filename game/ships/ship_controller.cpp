@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "game/core/game_data.h"
+#include "game/core/scene_index.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
 #include "game/effects/particle_efects.h"
@@ -21,8 +22,6 @@
 
 namespace bs {
 namespace {
-
-constexpr int kOnlineBattleSceneIndex = 2;
 
 bool AnyBonusIs(const GameData& data, int bonus) {
   return data.BONUS == bonus || data.BONUS_YEARLY == bonus || data.BONUS_MONTHLY == bonus;
@@ -309,7 +308,7 @@ void ShipController::OnTriggerEnter(Collider& other) {
     if (other_ship != nullptr && other_ship->Team != Team) Ram(*other_ship);
     return;
   }
-  if (world().scenes().activeSceneIndex() == kOnlineBattleSceneIndex) {
+  if (world().scenes().activeSceneIndex() == scene_index::kBattleMap) {
     if (other_ship != nullptr) Ram(*other_ship);
     return;
   }

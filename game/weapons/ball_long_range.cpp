@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/game_data.h"
+#include "game/core/scene_index.h"
 #include "game/data/pref_keys.h"
 #include "game/effects/particle_efects.h"
 #include "game/ships/offline_ai_target.h"
@@ -21,13 +22,6 @@
 #include "net/network_view.h"
 
 namespace bs {
-
-namespace {
-
-// The campaign level scene, where hits are applied directly.
-constexpr int kOfflineLevelScene = 3;
-
-}  // namespace
 
 void BallLongRange::Awake() {
   // The template names what to pass through; the line test takes the rest.
@@ -118,7 +112,7 @@ bool BallLongRange::Hit(const RaycastHit& hit, int damage) {
   } else if (object.CompareTag("Ship")) {
     if (pool != nullptr) pool->PlayExplosionAtPoint(hit.point);
     ShipController* target = ball_hits::HitShip(object);
-    if (w.scenes().activeSceneIndex() == kOfflineLevelScene) {
+    if (w.scenes().activeSceneIndex() == scene_index::kLevel) {
       if (target != nullptr) {
         target->ApplyDamage(damage, 0);
       } else if (OfflineAiTarget* ai = ball_hits::OfflineAiShip(object)) {

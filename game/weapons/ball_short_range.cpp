@@ -7,6 +7,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/core/scene_index.h"
 #include "game/effects/particle_efects.h"
 #include "game/ships/offline_ai_target.h"
 #include "game/ships/ship_controller.h"
@@ -18,13 +19,6 @@
 #include "net/network_view.h"
 
 namespace bs {
-
-namespace {
-
-// The campaign level scene.
-constexpr int kOfflineLevelScene = 3;
-
-}  // namespace
 
 void BallShortRange::Awake() {
   IgnoreLayers = ~IgnoreLayers;
@@ -112,7 +106,7 @@ void BallShortRange::Hit(const RaycastHit& hit, int damage) {
   ShipController* target = ball_hits::HitShip(object);
   if (target == nullptr) {
     // A campaign AI ship has no networked view: its damage is applied here, directly.
-    if (w.scenes().activeSceneIndex() == kOfflineLevelScene) {
+    if (w.scenes().activeSceneIndex() == scene_index::kLevel) {
       if (OfflineAiTarget* ai = ball_hits::OfflineAiShip(object)) ai->ApplyDamage(damage);
     }
     return;
