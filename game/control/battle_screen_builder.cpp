@@ -168,6 +168,19 @@ struct ScreenCalls {
   std::function<void(float)> speed_changed;
 };
 
+// Both battle screens answer the shared widgets with operations of the same names.
+template <class Screen>
+ScreenCalls CallsOf(Screen* screen) {
+  return {[screen] { screen->upspeed(); },
+          [screen] { screen->downspeed(); },
+          [screen] { screen->gotoright(); },
+          [screen] { screen->gotoLeft(); },
+          [screen] { screen->ClickLeaveTheGame(); },
+          [screen] { screen->ClickLeaveTheGameYes(); },
+          [screen] { screen->ClickLeaveTheGameNo(); },
+          [screen](float) { screen->onchangeSpeed(); }};
+}
+
 CommonParts BuildCommon(World& w, const ScreenCalls& calls) {
   CommonParts parts;
   Canvas* canvas = ui::CreateCanvas(w, "Battle Canvas", kReference);
@@ -275,15 +288,7 @@ GameObject* BuildBonusGroups(World& w, GameObject* root, std::array<Ref<GameObje
 UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOptions& options) {
   World::BuildScope scope(w);
   auto* screen = scripts.AddComponent<UI_Battle>();
-  ScreenCalls calls{[screen] { screen->upspeed(); },
-                    [screen] { screen->downspeed(); },
-                    [screen] { screen->gotoright(); },
-                    [screen] { screen->gotoLeft(); },
-                    [screen] { screen->ClickLeaveTheGame(); },
-                    [screen] { screen->ClickLeaveTheGameYes(); },
-                    [screen] { screen->ClickLeaveTheGameNo(); },
-                    [screen](float) { screen->onchangeSpeed(); }};
-  CommonParts parts = BuildCommon(w, calls);
+  CommonParts parts = BuildCommon(w, CallsOf(screen));
   GameObject* root = parts.canvas;
 
   OnClick(StyledButton(w, "ClickCallGameInfo", root, "INFO", {-580, 320}, {100, 60}),
@@ -338,15 +343,7 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
 NewUi_Controller* BuildLevelScreen(World& w, GameObject& scripts) {
   World::BuildScope scope(w);
   auto* screen = scripts.AddComponent<NewUi_Controller>();
-  ScreenCalls calls{[screen] { screen->upspeed(); },
-                    [screen] { screen->downspeed(); },
-                    [screen] { screen->gotoright(); },
-                    [screen] { screen->gotoLeft(); },
-                    [screen] { screen->ClickLeaveTheGame(); },
-                    [screen] { screen->ClickLeaveTheGameYes(); },
-                    [screen] { screen->ClickLeaveTheGameNo(); },
-                    [screen](float) { screen->onchangeSpeed(); }};
-  CommonParts parts = BuildCommon(w, calls);
+  CommonParts parts = BuildCommon(w, CallsOf(screen));
   OnClick(StyledButton(w, "Restart", parts.canvas, "RESTART", {-560, 320}, {140, 60}),
           [screen] { screen->Restart(); });
   OnClick(StyledButton(w, "Home", parts.canvas, "HOME", {-400, 320}, {140, 60}),
