@@ -45,7 +45,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 const char* CommandLineUsage() {
   return "usage: broadside [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]\n"
          "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--prefs DIR]\n"
-         "                 [--script NAME]\n"
+         "                 [--script NAME] [--open-urls]\n"
          "  --headless        run without a window on simulated time\n"
          "  --scene NAME      scene to load first (default Sandbox)\n"
          "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
@@ -57,7 +57,9 @@ const char* CommandLineUsage() {
          "  --screenshot FILE save the last frame drawn as a PNG\n"
          "  --prefs DIR       folder of the preference file\n"
          "  --script NAME     play a scripted moment of the Sandbox battle and end the run:\n"
-         "                    aim, broadside or explosion (for screenshots)\n";
+         "                    aim, broadside or explosion (for screenshots)\n"
+         "  --open-urls       open the game's links in the system browser (default: only log\n"
+         "                    them; needs the window)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -106,6 +108,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(text) || !ParseWindowSize(text, options.window_width, options.window_height)) {
         return {std::nullopt, "--window needs a size WxH from 16x16 to 16384x16384"};
       }
+    } else if (arg == "--open-urls") {
+      options.open_urls = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--screenshot") {
@@ -126,6 +130,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (have_seconds && have_frames) return {std::nullopt, "give --seconds or --frames, not both"};
   if (options.headless && !options.screenshot.empty()) {
     return {std::nullopt, "--screenshot needs the window: leave out --headless"};
+  }
+  if (options.headless && options.open_urls) {
+    return {std::nullopt, "--open-urls needs the window: leave out --headless"};
   }
   return {options, ""};
 }

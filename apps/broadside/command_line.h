@@ -30,6 +30,8 @@ struct CommandLine {
   // The folder of the preference file; empty: the default folder for windowed runs and a
   // store in memory for headless ones.
   std::string prefs;
+  // Open the game's links in the system browser; off, they are only logged.
+  bool open_urls = false;
 };
 
 // The options, or an error text for the first one that is wrong.

@@ -7,11 +7,13 @@
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/screenshot_script.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
 #include "platform/prefs/file_preference_backend.h"
 #include "scenes/scene_catalog.h"
 #ifdef BROADSIDE_WINDOW
 #include "apps/broadside/windowed_run.h"
+#include "platform/window/desktop_device.h"
 #endif
 
 // The game client: in a window with sound when a display is there, else headless on simulated
@@ -45,6 +47,14 @@ int main(int argc, char** argv) {
     world.AddSystem<bs::Preferences>(std::make_unique<bs::FilePreferenceBackend>(folder),
                                      world.log());
   }
+#ifdef BROADSIDE_WINDOW
+  // Headless runs keep the logging device, which never starts a program.
+  if (!options.headless) {
+    bs::DesktopDeviceOptions device;
+    device.open_urls = options.open_urls;
+    bs::Device::Install(world, std::make_unique<bs::DesktopDevice>(world.log(), device));
+  }
+#endif
   bs::RegisterGame(world);
   if (!world.scenes().LoadScene(options.scene)) {
     std::cerr << "broadside: scenes are:";
@@ -73,6 +83,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cout << "broadside: " << error << "; running headless\n";
+    bs::Device::Install(world, nullptr);
   }
 #endif
   for (std::int64_t frame = 0; frame < options.frames && !world.quitRequested(); ++frame) {

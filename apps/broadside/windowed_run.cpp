@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "apps/broadside/network_pause.h"
 #include "engine/core/world.h"
 #include "engine/graphics/quality_settings.h"
 #include "platform/window/audio_device.h"
@@ -33,11 +34,13 @@ WindowedRunResult RunWindowed(World& world, const CommandLine& options, std::str
   if (options.seconds) limits.seconds = *options.seconds;
   Screenshot last;
   bool want_shot = !options.screenshot.empty();
-  RunMainLoop(world, *window, audio.get(), limits,
-              [&](World& w, int width, int height, bool is_last) {
-                renderer->Render(w, width, height);
-                if (is_last && want_shot) last = ReadFramebuffer(width, height);
-              });
+  RunMainLoop(
+      world, *window, audio.get(), limits,
+      [&](World& w, int width, int height, bool is_last) {
+        renderer->Render(w, width, height);
+        if (is_last && want_shot) last = ReadFramebuffer(width, height);
+      },
+      [&world](bool paused) { PauseNetwork(world, paused); });
   if (want_shot) {
     if (!WritePng(last, options.screenshot, error)) return WindowedRunResult::kFailed;
     std::cout << "broadside: saved the last frame to " << options.screenshot << "\n";

@@ -10,17 +10,14 @@
 namespace bs {
 
 std::int64_t RunMainLoop(World& world, GameWindow& window, AudioDevice* audio,
-                         const LoopLimits& limits, const DrawFrame& draw) {
+                         const LoopLimits& limits, const DrawFrame& draw,
+                         const PauseHook& on_pause) {
   using Clock = std::chrono::steady_clock;
   Input* input = world.FindSystem<Input>();
   if (input == nullptr) input = &world.AddSystem<Input>();
   window.AttachInput(input);
-  bool paused = false;
-  window.SetPauseHandler([&](bool now_paused) {
-    if (now_paused == paused) return;
-    paused = now_paused;
-    world.ApplicationPause(paused);
-  });
+  BackgroundPause background(world, on_pause);
+  window.SetPauseHandler([&](bool minimised) { background.SetMinimised(minimised); });
 
   const Clock::time_point start = Clock::now();
   Clock::time_point previous = start;

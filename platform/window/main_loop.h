@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/window/background_pause.h"
+
 namespace bs {
 
 class AudioDevice;
@@ -23,8 +25,10 @@ using DrawFrame = std::function<void(World& world, int width, int height, bool l
 
 // The native main loop: events into the World's Input, one World step with the real time the
 // previous frame took, the frame drawn and shown, the sound device brought up to date. A
-// minimised window pauses the World. Returns the number of frames run.
+// minimised window sends the app to the background (BackgroundPause): the World's components
+// and then on_pause hear of it, and again when it is restored. Returns the number of frames run.
 std::int64_t RunMainLoop(World& world, GameWindow& window, AudioDevice* audio,
-                         const LoopLimits& limits, const DrawFrame& draw);
+                         const LoopLimits& limits, const DrawFrame& draw,
+                         const PauseHook& on_pause = nullptr);
 
 }  // namespace bs
