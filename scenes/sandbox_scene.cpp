@@ -45,7 +45,7 @@ constexpr std::array<RockPlace, 3> kRocks{{
     {{20, 0, -120}, 9},
 }};
 
-// Says what the sandbox holds when it starts and how long it has run, once a second.
+// Says what the sandbox holds when it starts and how long it has run, every ten seconds.
 class SandboxReport : public Component {
  public:
   void Start() override {
@@ -53,7 +53,7 @@ class SandboxReport : public Component {
         "Sandbox ready: " + std::to_string(world().FindObjectsWithTag("Mountain").size()) +
         " rocks, sea on layer " +
         world().layers().LayerToName(world().FindWithTag("Water")->layer()));
-    InvokeRepeating("Report", 1.0f, 1.0f, [this] {
+    InvokeRepeating("Report", 10.0f, 10.0f, [this] {
       world().log().Info("Sandbox time " +
                          std::to_string(Mathf::RoundToInt(world().time().timeSinceLevelLoad())) +
                          " s");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "game/weapons/ball_hits.h"
@@ -14,6 +15,9 @@ struct LinkCase {
   const char* name;
   std::vector<net::MemoryPeers::PeerOptions> links;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
 Gun* GroupOf(ShipController& ship, Gun::GunType type) {
   for (Gun* gun : ship.gameObject().GetComponentsInChildren<Gun>(true)) {
