@@ -31,8 +31,8 @@ void GameObject::SetActive(bool active) {
   world_.UpdateActiveState(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
-  world_.AttachComponent(*this, std::move(component));
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t frame_hooks) {
+  world_.AttachComponent(*this, std::move(component), frame_hooks);
 }
 
 }  // namespace bs

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_hooks.h"
 #include "engine/core/transform.h"
 
 namespace bs {
@@ -52,7 +53,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component));
+    Attach(std::move(component), FrameHooksOf<T>());
     return raw;
   }
   template <class T>
@@ -103,7 +104,7 @@ class GameObject {
   friend class Transform;
   friend class SceneManager;
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint8_t frame_hooks);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_) return;

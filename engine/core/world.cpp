@@ -35,11 +35,11 @@ void World::Step(float dt) {
   for (int i = 0; i < fixed_steps; ++i) RunFixedStep();
   RunPendingStarts();
   ForEachSystem([](WorldSystem& s) { s.OnUpdate(); });
-  RunPhase(Hook::kUpdate);
+  RunPhase(updaters_, Hook::kUpdate);
   routines_.ResumeFrame();
   invokes_.RunDue();
   RunPendingStarts();
-  RunPhase(Hook::kLateUpdate);
+  RunPhase(late_updaters_, Hook::kLateUpdate);
   ForEachSystem([](WorldSystem& s) { s.OnLateUpdate(); });
   ForEachSystem([](WorldSystem& s) { s.OnRender(); });
   EndOfFrame();
@@ -59,18 +59,18 @@ void World::StepSeconds(float seconds, float dt) {
 void World::RunFixedStep() {
   time_.BeginFixedStep();
   RunPendingStarts();
-  RunPhase(Hook::kFixedUpdate);
+  RunPhase(fixed_updaters_, Hook::kFixedUpdate);
   float dt = time_.fixedDeltaTime();
   ForEachSystem([dt](WorldSystem& s) { s.OnFixedStep(dt); });
   routines_.ResumeFixedStep();
   time_.EndFixedStep();
 }
 
-void World::RunPhase(Hook hook) {
+void World::RunPhase(const std::vector<Component*>& list, Hook hook) {
   // Components added during the phase wait for the next one (after their Start).
-  std::size_t count = components_.size();
+  std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c->live_ && c->started_) Call(*c, hook);
   }
 }
@@ -136,12 +136,16 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   return &ref;
 }
 
-void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> component) {
+void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> component,
+                            std::uint8_t frame_hooks) {
   Component& c = *component;
   c.game_object_ = &owner;
   c.instance_id_ = next_instance_id_++;
   owner.components_.push_back(std::move(component));
   components_.push_back(&c);
+  if (frame_hooks & kFixedUpdateHook) fixed_updaters_.push_back(&c);
+  if (frame_hooks & kUpdateHook) updaters_.push_back(&c);
+  if (frame_hooks & kLateUpdateHook) late_updaters_.push_back(&c);
   component_by_id_[c.instance_id_] = &c;
   if (owner.destroying_) {
     // Added to an object that is going away: it goes too, never woken.
@@ -314,6 +318,9 @@ void World::FreeTornDown() {
   }
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
                     components_.end());
+  for (std::vector<Component*>* list : {&fixed_updaters_, &updaters_, &late_updaters_}) {
+    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+  }
   start_queue_.erase(std::remove_if(start_queue_.begin(), start_queue_.end(), gone),
                      start_queue_.end());
   awake_queue_.erase(std::remove_if(awake_queue_.begin(), awake_queue_.end(), gone),

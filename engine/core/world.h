@@ -203,13 +203,14 @@ class World {
     kOnDestroy
   };
 
-  void AttachComponent(GameObject& owner, std::unique_ptr<Component> component);
+  void AttachComponent(GameObject& owner, std::unique_ptr<Component> component,
+                       std::uint8_t frame_hooks);
   void RefreshComponent(Component& c);
   void UpdateActiveState(GameObject& object);
   void EndBuild();
   void Call(Component& c, Hook hook);
   void RunPendingStarts();
-  void RunPhase(Hook hook);
+  void RunPhase(const std::vector<Component*>& list, Hook hook);
   void RunFixedStep();
   void EndOfFrame();
   void ProcessDueDestroys();
@@ -236,6 +237,10 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<std::uint64_t, GameObject*> object_by_id_;
   std::vector<Component*> components_;
+  // Subsequences of components_ (creation order): those whose type overrides the hook.
+  std::vector<Component*> fixed_updaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> late_updaters_;
   std::unordered_map<std::uint64_t, Component*> component_by_id_;
   std::vector<Component*> start_queue_;
   std::vector<Component*> awake_queue_;

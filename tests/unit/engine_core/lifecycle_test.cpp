@@ -404,5 +404,64 @@ TEST(Lifecycle, ObjectsDestroyedByOnDestroyGoInTheSameFrame) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
+// Frame hooks reached in the ways a game class may give them: from a base class, privately,
+// or next to an overload of the same name.
+class HullUpdater : public Component {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+class FrigateUpdater : public HullUpdater {};
+class PrivateLateUpdater : public Component {
+ public:
+  int late_updates = 0;
+
+ private:
+  void LateUpdate() override { ++late_updates; }
+};
+class OverloadedFixedUpdater : public Component {
+ public:
+  void FixedUpdate() override { ++fixed_updates; }
+  void FixedUpdate(int steps) { fixed_updates += steps; }
+  int fixed_updates = 0;
+};
+
+static_assert(FrameHooksOf<Component>() == 0);
+static_assert(FrameHooksOf<HullUpdater>() == kUpdateHook);
+static_assert(FrameHooksOf<FrigateUpdater>() == kUpdateHook);
+static_assert((FrameHooksOf<PrivateLateUpdater>() & kLateUpdateHook) != 0);
+static_assert((FrameHooksOf<OverloadedFixedUpdater>() & kFixedUpdateHook) != 0);
+
+TEST(Lifecycle, FrameHooksFromABaseClassPrivateOrOverloadedAllRun) {
+  World world;
+  GameObject* ship = world.CreateObject("Ship");
+  auto* frigate = ship->AddComponent<FrigateUpdater>();
+  auto* late = ship->AddComponent<PrivateLateUpdater>();
+  auto* fixed = ship->AddComponent<OverloadedFixedUpdater>();
+  world.Step(0.02f);
+  world.Step(0.02f);
+  EXPECT_EQ(frigate->updates, 2);
+  EXPECT_EQ(late->late_updates, 2);
+  EXPECT_EQ(fixed->fixed_updates, 2);
+}
+
+TEST(Lifecycle, ADestroyedUpdaterLeavesTheFrameAndLaterOnesKeepTheirOrder) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
+  World world;
+  world.CreateObject("First")->AddComponent<Recorder>(&journal);
+  GameObject* second = world.CreateObject("Second");
+  second->AddComponent<Recorder>(&journal);
+  world.CreateObject("Third")->AddComponent<Recorder>(&journal);
+  world.Step(0.02f);
+  world.Destroy(second->GetComponent<Recorder>());
+  world.Step(0.02f);
+  world.CreateObject("Fourth")->AddComponent<Recorder>(&journal);
+  journal.clear();
+  world.Step(0.02f);
+  EXPECT_EQ(journal, (Journal{"Fourth.Start", "First.FixedUpdate", "Third.FixedUpdate",
+                              "Fourth.FixedUpdate", "First.Update", "Third.Update", "Fourth.Update",
+                              "First.LateUpdate", "Third.LateUpdate", "Fourth.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace bs
