@@ -11,16 +11,32 @@ namespace bs {
 
 namespace {
 
+// How a ribbon looks from its barrel to its far end.
+struct RibbonLook {
+  Color color;
+  float start_width;
+  float end_width;
+  float end_alpha;
+};
+
+// A broadside's ribbons run a few dozen metres beside the camera and fade out.
+constexpr RibbonLook kBroadsideRibbon{{1.0f, 0.85f, 0.3f, 0.9f}, 0.3f, 0.15f, 0.2f};
+// The deck gun's run a hundred metres and more ahead: they widen and stay clear to the end, which
+// marks where the ball comes down.
+constexpr RibbonLook kDeckGunRibbon{{1.0f, 1.0f, 0.9f, 0.95f}, 0.35f, 1.1f, 0.8f};
+
 // A ribbon in its own frame at a barrel's spawn point, facing along the group.
-GameObject* MakeRibbon(World& world, GameObject& parent, const Gun& gun, int barrel, Color color) {
+GameObject* MakeRibbon(World& world, GameObject& parent, const Gun& gun, int barrel,
+                       const RibbonLook& look) {
   GameObject* ribbon = world.CreateObject("ShootPath" + std::to_string(barrel), &parent);
   ribbon->transform().SetPosition(gun.SpawnPoint(barrel));
   ribbon->transform().SetRotation(gun.transform().rotation());
   auto* line = ribbon->AddComponent<LineRenderer>();
   line->SetUseWorldSpace(false);
   line->SetPositionCount(aim_path_parts::kRibbonPoints);
-  line->SetWidth(0.3f, 0.15f);
-  line->SetColors(color, Color{color.r, color.g, color.b, 0.2f});
+  line->SetWidth(look.start_width, look.end_width);
+  const Color c = look.color;
+  line->SetColors(c, Color{c.r, c.g, c.b, look.end_alpha});
   return ribbon;
 }
 
@@ -33,8 +49,7 @@ BallShortRangePath& AddBroadsideAimPath(World& world, Gun& group, GameObject& pi
   path->TimerPlus = aim_path_parts::kTimerPlus;
   path->HitIndicator = ball_prefabs::kHitIndicator;
   for (int i = 0; i < static_cast<int>(group.Guns.size()); ++i) {
-    GameObject* ribbon =
-        MakeRibbon(world, group.gameObject(), group, i, Color{1.0f, 0.85f, 0.3f, 0.9f});
+    GameObject* ribbon = MakeRibbon(world, group.gameObject(), group, i, kBroadsideRibbon);
     // Hidden until the group is chosen.
     ribbon->SetActive(false);
     path->ShootPaths.emplace_back(ribbon);
@@ -47,9 +62,9 @@ BallLongRangePath& AddDeckGunAimPath(World& world, GameObject& holder, const Gun
   auto* path = holder.AddComponent<BallLongRangePath>();
   path->WaterLayer = water;
   path->FlightTime = ball_prefabs::kLongRangeFlightTime;
-  path->TimerPlus = aim_path_parts::kTimerPlus;
+  path->TimerPlus = path->FlightTime / static_cast<float>(aim_path_parts::kRibbonPoints - 1);
   for (int i = 0; i < static_cast<int>(deck_gun.Guns.size()); ++i) {
-    GameObject* ribbon = MakeRibbon(world, holder, deck_gun, i, Color{1.0f, 1.0f, 1.0f, 0.9f});
+    GameObject* ribbon = MakeRibbon(world, holder, deck_gun, i, kDeckGunRibbon);
     path->SpList.push_back({ribbon, ribbon->GetComponent<LineRenderer>()});
   }
   return *path;

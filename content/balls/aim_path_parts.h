@@ -22,7 +22,8 @@ inline constexpr float kTimerPlus = 0.05f;
 BallShortRangePath& AddBroadsideAimPath(World& world, Gun& group, GameObject& pivot);
 
 // The deck gun's aim path on holder: one ribbon from each barrel's ball spawn point, solved
-// toward the water layers under the crosshair for the deck-gun ball's flight time.
+// toward the water layers under the crosshair for the deck-gun ball's flight time. The ribbons
+// span the whole flight, so each ends where its ball would land.
 BallLongRangePath& AddDeckGunAimPath(World& world, GameObject& holder, const Gun& deck_gun,
                                      LayerMask water);
 

@@ -84,6 +84,11 @@ void BuildDeckGun(World& world, GameObject* root, const ShipDesign& design) {
     gun->Guns.push_back(
         Barrel(world, group, i, {first + spacing * static_cast<float>(i), 0.5f, 0.0f}));
   }
+  // The arc to the water under the crosshair, once the barrels stand. Hidden on every ship: the
+  // local player's camera input shows it together with the crosshair.
+  GameObject* path = Child(world, group, ship_parts::kDeckGunPath, Vec3::zero());
+  path->SetActive(false);
+  AddDeckGunAimPath(world, *path, *gun, world.layers().GetMask({"Water"}));
   gun->SetDamage(kDeckDamage);
   gun->SetMaxRange(kDeckRange);
   gun->SetRateOfFire(kDeckReload);

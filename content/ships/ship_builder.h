@@ -22,6 +22,7 @@ inline constexpr std::string_view kLongRangeGun = "LongRangeGun";
 inline constexpr std::string_view kLeftGuns = "LeftGuns";
 inline constexpr std::string_view kRightGuns = "RightGuns";
 inline constexpr std::string_view kDeckGunCamPivot = "DeckGunCamPivot";
+inline constexpr std::string_view kDeckGunPath = "DeckGunPath";
 inline constexpr std::string_view kGunCamPivot = "GunCamPivot";
 inline constexpr std::string_view kCameraPlace = "CameraPlace";
 inline constexpr std::string_view kMaxRange = "MaxRange";

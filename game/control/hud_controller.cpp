@@ -12,6 +12,7 @@
 #include "game/core/game_data.h"
 #include "game/ships/battle_hooks.h"
 #include "game/ships/ship_controller.h"
+#include "game/weapons/ball_long_range_path.h"
 #include "game/weapons/ball_short_range_path.h"
 #include "game/weapons/gun.h"
 
@@ -130,6 +131,13 @@ void HUDController::ShortRangeRightBtn() {
 
 void HUDController::ShowCroshair(bool shown) {
   if (GameObject* mark = croshair.get()) mark->SetActive(shown);
+  // The deck gun's arc ends on the water under the crosshair, so it shows while the crosshair
+  // does.
+  Gun* deck = DeckGun.get();
+  if (auto* path =
+          deck != nullptr ? deck->GetComponentInChildren<BallLongRangePath>(true) : nullptr) {
+    path->gameObject().SetActive(shown);
+  }
 }
 
 void HUDController::SetShootButtonName(std::string_view name) {

@@ -14,8 +14,9 @@ class MyCamera;
 
 // The local player's gun-group selection, camera placement and shots, driven by the battle
 // screen's buttons: the three gun buttons choose the deck gun or a broadside and glide the
-// camera to that group's place; the shoot button fires the active group. Sits on the root of the
-// player's ship beside MyCamera.
+// camera to that group's place; the shoot button fires the active group. The crosshair and the
+// deck gun's arc show while the deck gun is chosen. Sits on the root of the player's ship beside
+// MyCamera.
 class HUDController : public Component {
  public:
   // A deck-gun shot aims at the water under the crosshair within this distance.

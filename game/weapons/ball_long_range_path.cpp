@@ -11,11 +11,14 @@
 
 namespace bs {
 
-void BallLongRangePath::Start() {
+void BallLongRangePath::OnEnable() {
   for (ShootPath& path : SpList) {
     if (!path.Line && path.ShootPathTra)
       path.Line = path.ShootPathTra->GetComponent<LineRenderer>();
   }
+  // A component switched off and on again on an active object still runs its old routines.
+  StopRoutine("getHitPoint");
+  StopRoutine("drawPath");
   StartRoutine("getHitPoint", getHitPoint());
   StartRoutine("drawPath", drawPath());
 }

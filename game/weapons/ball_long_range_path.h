@@ -14,7 +14,9 @@ class LineRenderer;
 // The deck gun's aim path: it finds the point on the water under the aiming crosshair, solves
 // the same flight that the shot will fly (there after the ball's fixed flight time) and bends
 // its ribbons along that arc. Not limited to the gun's range: it shows the arc to wherever the
-// crosshair points. Shows only; changes nothing in the battle.
+// crosshair points. Shows only; changes nothing in the battle. It works whenever its object is
+// active: each activation (the ship coming back after sinking, the deck gun chosen again) starts
+// its routines afresh, since hiding the object stopped them.
 class BallLongRangePath : public Component {
  public:
   static constexpr float kAimDistance = 1000.0f;
@@ -35,7 +37,7 @@ class BallLongRangePath : public Component {
   float TimerPlus = 0.1f;
   std::vector<ShootPath> SpList;
 
-  void Start() override;
+  void OnEnable() override;
 
  private:
   Routine getHitPoint();
