@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/scene/ai/ai_scene.h"
 
 namespace bs::aitest {
@@ -24,6 +26,10 @@ struct RangeCase {
   float max_above;  // MaxRange = distance + this
   int shots;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class ShotRange : public ::testing::TestWithParam<RangeCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/physics/box_collider.h"
 #include "tests/scene/ai/ai_scene.h"
 
@@ -42,6 +44,10 @@ struct SideCase {
   Vec3 target;
   Vec3 goal;
 };
+
+void PrintTo(const SideCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class TooClose : public ::testing::TestWithParam<SideCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/ui/rect_transform.h"
@@ -28,6 +29,10 @@ struct SavedCase {
   bool moved;
   float expected_size;
 };
+
+void PrintTo(const SavedCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SavedLayout : public testing::TestWithParam<SavedCase> {};
 

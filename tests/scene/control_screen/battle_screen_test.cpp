@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -48,6 +49,10 @@ struct SpeedCase {
   int presses;
   float expected;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SpeedButtons : public testing::TestWithParam<SpeedCase> {};
 
@@ -191,6 +196,10 @@ struct InfoCloseCase {
   bool buttons_back;
 };
 
+void PrintTo(const InfoCloseCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class GameInfoClose : public testing::TestWithParam<InfoCloseCase> {};
 
 TEST_P(GameInfoClose, BringsTheButtonsBackOnlyForAShipInPlayDuringAMap) {
@@ -309,6 +318,10 @@ struct SkipCase {
   int tutorial;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class LeaveFromTutorial : public testing::TestWithParam<SkipCase> {};
 
 TEST_P(LeaveFromTutorial, MarksTheTutorialDoneOnlyWhenYesFollowsSkip) {
@@ -336,6 +349,10 @@ struct BonusCase {
   bool panel;
   const char* icons[3];  // yearly, match, monthly; nullptr = group hidden
 };
+
+void PrintTo(const BonusCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class BonusIcons : public testing::TestWithParam<BonusCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/ui/canvas.h"
@@ -46,6 +47,10 @@ struct FadeCase {
   float alpha;
 };
 
+void PrintTo(const FadeCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class LabelFade : public testing::TestWithParam<FadeCase> {};
 
 TEST_P(LabelFade, FullyVisibleTo250FadingTo500AndHiddenBehindTheCamera) {
@@ -73,6 +78,10 @@ struct ScreenCase {
   const char* what;
   int width, height;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.what << ' ' << c.width << 'x' << c.height;
+}
 
 class LabelPlace : public testing::TestWithParam<ScreenCase> {};
 

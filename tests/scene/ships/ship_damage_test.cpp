@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,10 @@ struct RespawnCase {
   std::vector<float> ai;
   int death_cameras;
 };
+
+void PrintTo(const RespawnCase& c, std::ostream* os) {
+  *os << c.resource << (c.type == GameType::TeamBattle ? " in a team battle" : " in free for all");
+}
 
 class SunkShip : public testing::TestWithParam<RespawnCase> {};
 

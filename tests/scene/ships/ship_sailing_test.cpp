@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "content/ships/ship_builder.h"
 #include "engine/graphics/mesh_filter.h"
 #include "tests/scene/ships/ship_scene.h"
@@ -71,6 +73,10 @@ struct TransitCase {
   int steps;         // catch-up steps of 0.02 s on the old heading, counted in single precision
   float wait_after;  // seconds until the new heading is taken
 };
+
+void PrintTo(const TransitCase& c, std::ostream* os) {
+  *os << "sent " << c.transit << " s ago";
+}
 
 class HeadingMessage : public testing::TestWithParam<TransitCase> {};
 

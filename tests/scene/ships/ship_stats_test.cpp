@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -137,6 +138,10 @@ struct KillsBonusCase {
   int figures;       // free gold figures
   int gold;
 };
+
+void PrintTo(const KillsBonusCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class KillsBonus : public Scoreboard, public testing::WithParamInterface<KillsBonusCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 #include "game/core/masked.h"
 #include "game/data/secure_prefs.h"
@@ -34,6 +35,10 @@ struct BonusCase {
   int health_bonus;
 };
 
+void PrintTo(const BonusCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class ShipBonus : public testing::TestWithParam<BonusCase> {};
 
 // The upgrades at their start values: 20 km/h, 5 degrees per second, 100 health.
@@ -65,6 +70,10 @@ struct UpgradeCase {
   float want_speed, want_turn;
   int want_health;
 };
+
+void PrintTo(const UpgradeCase& c, std::ostream* os) {
+  *os << "speed " << c.speed_kmh << " km/h, turn " << c.turn << ", health " << c.health;
+}
 
 class ShipUpgrades : public testing::TestWithParam<UpgradeCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <set>
 
@@ -315,6 +316,10 @@ struct RankCase {
   int server_after;
   bool corrected;
 };
+
+void PrintTo(const RankCase& c, std::ostream* os) {
+  *os << "server " << c.server << ", device " << c.device;
+}
 
 class LeaderboardRank : public testing::TestWithParam<RankCase> {};
 

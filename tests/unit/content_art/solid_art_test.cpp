@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "content/art/art_material.h"
@@ -22,6 +23,10 @@ struct SolidCase {
   float radius;
   float height;
 };
+
+void PrintTo(const SolidCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SolidArtTest : public ::testing::TestWithParam<SolidCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/crypto/crypto.h"
@@ -31,6 +32,10 @@ struct Md5Case {
   std::string_view digest;
 };
 
+void PrintTo(const Md5Case& c, std::ostream* os) {
+  *os << testing::PrintToString(c.message);
+}
+
 class Md5KnownAnswers : public testing::TestWithParam<Md5Case> {};
 
 TEST_P(Md5KnownAnswers, DigestMatchesTheReferenceSuite) {
@@ -55,6 +60,10 @@ struct Base64Case {
   std::string_view plain;
   std::string_view encoded;
 };
+
+void PrintTo(const Base64Case& c, std::ostream* os) {
+  *os << testing::PrintToString(c.plain) << " as " << testing::PrintToString(c.encoded);
+}
 
 class Base64KnownAnswers : public testing::TestWithParam<Base64Case> {};
 

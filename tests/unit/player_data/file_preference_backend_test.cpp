@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -95,6 +96,10 @@ struct DamagedCase {
   const char* what;
   std::string_view content;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class DamagedFile : public FilePreferenceBackendTest,
                     public testing::WithParamInterface<DamagedCase> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 
 #include "game/core/game_data.h"
@@ -65,6 +66,10 @@ struct NameCase {
   std::string_view stored;
   bool becomes_guest;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.stored) << (c.becomes_guest ? " sails as a guest" : " is kept");
+}
 
 class BattleCaptain : public testing::TestWithParam<NameCase> {};
 

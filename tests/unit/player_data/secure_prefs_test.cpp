@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 #include "game/data/crypt.h"
 #include "game/data/pref_keys.h"
@@ -34,6 +35,10 @@ struct FloatDefault {
   keys::ScrambledKey<float> key;
   float expected;
 };
+
+void PrintTo(const FloatDefault& c, std::ostream* os) {
+  *os << c.key.name << " starts at " << c.expected;
+}
 
 class FreshUpgrades : public testing::TestWithParam<FloatDefault> {};
 
@@ -103,6 +108,10 @@ struct FloatText {
   float value;
   std::string_view text;
 };
+
+void PrintTo(const FloatText& c, std::ostream* os) {
+  *os << "stored as " << c.text;
+}
 
 class FloatsAsGeneralNumbers : public testing::TestWithParam<FloatText> {};
 
@@ -176,6 +185,10 @@ struct Malformed {
   // Builds the stored text from a cipher of this World's key pair and the device identifier.
   std::string (*stored)(const Crypt& crypt, const std::string& device);
 };
+
+void PrintTo(const Malformed& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class MalformedStoredValue : public testing::TestWithParam<Malformed> {};
 
