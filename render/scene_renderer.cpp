@@ -74,6 +74,11 @@ KindLook LookOfKind(const std::string& kind) {
   return {Color::white(), false};
 }
 
+// The sky's colour at the horizon, which fog takes over when the scene has it.
+Color Horizon(const SceneLook& look) {
+  return look.fog_mode != 0 ? look.fog_color : look.sky_horizon;
+}
+
 Matrix4 MirrorAbove(float height) {
   Matrix4 m;
   m(1, 1) = -1.0f;
@@ -142,6 +147,7 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::Collect(World& world, const RenderView& view) {
   opaque_.clear();
   transparent_.clear();
+  overlay_.clear();
   seas_.clear();
   for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
     if (!r->isActiveAndEnabled() || !Visible(r->gameObject(), view.culling_mask)) continue;
@@ -157,7 +163,11 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
     }
     MeshItem item{filter->sharedMesh(), model, material,
                   Vec3::Distance(r->bounds().center, view.position)};
-    (material != nullptr && material->transparent() ? transparent_ : opaque_).push_back(item);
+    if (material != nullptr && material->GetFloat(Material::kOverlay) > 0.5f) {
+      overlay_.push_back(item);
+    } else {
+      (material != nullptr && material->transparent() ? transparent_ : opaque_).push_back(item);
+    }
   }
   // The physics' sea with no renderer of its own is drawn as open sea out to the horizon.
   for (PlaneCollider* plane : world.FindObjectsOfType<PlaneCollider>()) {
@@ -172,14 +182,17 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
     seas_.push_back({nullptr, Matrix4::TRS(centre, Quat::Identity(), Vec3::one() * view.far_clip),
                      nullptr, height});
   }
-  std::sort(transparent_.begin(), transparent_.end(),
-            [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
+  auto far_first = [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; };
+  std::sort(transparent_.begin(), transparent_.end(), far_first);
+  std::sort(overlay_.begin(), overlay_.end(), far_first);
 }
 
 void SceneRenderer::SetFog(ShaderProgram& p, const SceneLook& look) {
   glUniform1i(p.Uniform("u_fog_mode"), look.fog_mode);
-  SetRgb(p, "u_fog_color", look.fog_color);
+  SetRgb(p, "u_fog_color", Horizon(look));
   glUniform3f(p.Uniform("u_fog_params"), look.fog_start, look.fog_end, look.fog_density);
+  glUniform1f(p.Uniform("u_haze"),
+              look.fog_mode == 0 && look.haze_distance > 0.0f ? 1.0f / look.haze_distance : 0.0f);
 }
 
 void SceneRenderer::DrawSky(const Matrix4& view_projection, const RenderView& view,
@@ -201,7 +214,7 @@ void SceneRenderer::DrawSky(const Matrix4& view_projection, const RenderView& vi
   sky_program_.Use();
   SetMatrix(sky_program_, "u_inverse_view_proj", view_projection.inverse());
   SetRgb(sky_program_, "u_sky_top", look.sky_top);
-  SetRgb(sky_program_, "u_sky_horizon", look.fog_mode != 0 ? look.fog_color : look.sky_horizon);
+  SetRgb(sky_program_, "u_sky_horizon", Horizon(look));
   SetVec3(sky_program_, "u_sun_direction", look.sun_direction);
   SetRgb(sky_program_, "u_sun_color", look.sun_color);
   glBindVertexArray(empty_vao_);
@@ -217,6 +230,12 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const Matrix4
   mesh_program_.Use();
   SetMatrix(mesh_program_, "u_view_proj", view_projection);
   SetRgb(mesh_program_, "u_ambient", look.ambient);
+  // The sky's light from above, half overhead blue and half horizon; from below the sea gives
+  // back a third of the horizon's.
+  const Color horizon = Horizon(look);
+  SetRgb(mesh_program_, "u_sky_light",
+         Scaled(Color::Lerp(horizon, look.sky_top, 0.5f), look.sky_fill));
+  SetRgb(mesh_program_, "u_ground_light", Scaled(horizon, 0.35f * look.sky_fill));
   SetVec3(mesh_program_, "u_sun_direction", look.sun_direction);
   SetRgb(mesh_program_, "u_sun_color", look.sun_color);
   SetVec3(mesh_program_, "u_camera", eye);
@@ -288,7 +307,7 @@ void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
   SetRgb(sea_program_, "u_sun_color", look.sun_color);
   SetVec3(sea_program_, "u_camera", view.position);
   SetRgb(sea_program_, "u_sky_top", look.sky_top);
-  SetRgb(sea_program_, "u_sky_horizon", look.fog_mode != 0 ? look.fog_color : look.sky_horizon);
+  SetRgb(sea_program_, "u_sky_horizon", Horizon(look));
   glUniform1f(sea_program_.Uniform("u_time"), look.time);
   glUniform2f(sea_program_.Uniform("u_viewport_origin"), static_cast<float>(view.x),
               static_cast<float>(view.y));
@@ -418,10 +437,19 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   DrawMeshes(transparent_, view.view_projection, view.position, look, kNoClip);
   DrawLines(world, view);
   DrawParticles(world, view);
+  // Sights and the like lie over everything, unfogged.
+  if (!overlay_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    SceneLook clear_air = look;
+    clear_air.fog_mode = 0;
+    clear_air.haze_distance = 0.0f;
+    DrawMeshes(overlay_, view.view_projection, view.position, clear_air, kNoClip);
+    glEnable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  counts_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
+  counts_.meshes = static_cast<int>(opaque_.size() + transparent_.size() + overlay_.size());
   counts_.seas = static_cast<int>(seas_.size());
   mesh_cache_.Collect();
 }

@@ -32,6 +32,12 @@ struct SceneLook {
   float fog_density = 0.01f;
   Color sky_top;
   Color sky_horizon;
+  // Share of the sky's light that reaches surfaces, in the sun or in shade: what keeps a hull
+  // turned away from the sun from going black.
+  float sky_fill = 0.6f;
+  // Without fog, clear air still fades far things into the horizon's colour: the distance at
+  // which a surface keeps about a third of its own colour. 0 for none.
+  float haze_distance = 1200.0f;
   float time = 0.0f;
   // The graphics level asks for the reflective sea (levels 2 and 3) unless the sea's material
   // says otherwise.
@@ -41,8 +47,8 @@ struct SceneLook {
 };
 
 // Draws the 3D scene seen by one view: sky, meshes by material ("Standard" lit, "Unlit",
-// "Sea" with its waves and reflection, transparent ones last, far to near), line ribbons and
-// particle billboards.
+// "Sea" with its waves and reflection, transparent ones last, far to near), line ribbons,
+// particle billboards and, over all of it, the meshes whose material asks to be an overlay.
 class SceneRenderer {
  public:
   // The default colour of a sea whose material leaves it white.
@@ -102,6 +108,7 @@ class SceneRenderer {
 
   std::vector<MeshItem> opaque_;
   std::vector<MeshItem> transparent_;
+  std::vector<MeshItem> overlay_;
   std::vector<SeaItem> seas_;
   Counts counts_;
 };

@@ -6,8 +6,9 @@ namespace bs::shaders {
   "uniform int u_fog_mode;\n"                                                   \
   "uniform vec3 u_fog_color;\n"                                                 \
   "uniform vec3 u_fog_params;\n"                                                \
+  "uniform float u_haze;\n"                                                     \
   "vec3 ApplyFog(vec3 color, float distance) {\n"                               \
-  "  float keep = 1.0;\n"                                                       \
+  "  float keep = exp(-u_haze * distance);\n"                                   \
   "  if (u_fog_mode == 1) {\n"                                                  \
   "    keep = clamp((u_fog_params.y - distance) /\n"                            \
   "                 max(u_fog_params.y - u_fog_params.x, 0.0001), 0.0, 1.0);\n" \
@@ -47,11 +48,20 @@ in vec4 v_color;
 uniform vec4 u_color;
 uniform float u_lit;
 uniform vec3 u_ambient;
+uniform vec3 u_sky_light;
+uniform vec3 u_ground_light;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_camera;
 uniform vec4 u_clip_plane;
 out vec4 o_color;
+
+// Bright sunlit faces roll off softly instead of clipping flat white.
+vec3 Shoulder(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over * 5.0));
+}
+
 void main() {
   if (dot(vec4(v_world, 1.0), u_clip_plane) < 0.0) discard;
   vec4 base = u_color * v_color;
@@ -62,7 +72,9 @@ void main() {
     // Faces seen from behind are lit as their front.
     if (dot(n, to_camera) < 0.0) n = -n;
     float diffuse = max(dot(n, -u_sun_direction), 0.0);
-    color = base.rgb * (u_ambient + u_sun_color * diffuse);
+    // Faces in shade still see the sky above and the sea's glow below.
+    vec3 sky = mix(u_ground_light, u_sky_light, n.y * 0.5 + 0.5);
+    color = Shoulder(base.rgb * (u_ambient + sky + u_sun_color * diffuse));
   }
   o_color = vec4(ApplyFog(color, distance(u_camera, v_world)), base.a);
 }
@@ -110,7 +122,8 @@ void main() {
 }
 )";
 
-const char* const kSeaFragment = "#version 300 es\nprecision highp float;\n" BS_FOG_GLSL R"(
+const char* const kSeaFragment =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n" BS_FOG_GLSL R"(
 in vec3 v_world;
 uniform vec4 u_color;
 uniform vec3 u_ambient;
@@ -144,6 +157,44 @@ vec2 WaveSlope(vec2 p) {
   return slope;
 }
 
+// Scrambles the bits of a number, so that neighbouring cells get unrelated values. Integers
+// must be highp here: at mediump the cells would all look alike.
+uint Mix(uint h) {
+  h ^= h >> 16;
+  h *= 0x7feb352du;
+  h ^= h >> 15;
+  h *= 0x846ca68bu;
+  h ^= h >> 16;
+  return h;
+}
+
+// Three numbers in 0..1 that belong to one cell of the sea's surface.
+vec3 CellNoise(ivec2 cell) {
+  uint h = Mix(uint(cell.x) * 0x9e3779b9u ^ Mix(uint(cell.y) + 0x632be5abu));
+  return vec3(float(h & 0xffu), float((h >> 8) & 0xffu), float((h >> 16) & 0xffu)) / 255.0;
+}
+
+// Sparkles: in each cell of kGlitterCell metres one point flashes now and then, a dot a few
+// pixels wide up close. Where a pixel covers most of a cell the flashes would flicker, so they
+// fade into their average brightness.
+const float kGlitterCell = 0.35;
+const float kGlitterDot = 0.07;  // radius, in cells
+const float kGlitterBrightness = 1.6;
+const float kTwinkleMean = 0.14;  // the mean of the twinkle below over time
+float Glitter(vec2 p, float footprint) {
+  vec2 q = p / kGlitterCell;
+  ivec2 cell = ivec2(floor(q));
+  vec3 noise = CellNoise(cell);
+  vec2 spot = vec2(0.2) + noise.xy * 0.6;
+  float twinkle = pow(max(sin(u_time * (2.0 + 3.0 * noise.z) + noise.x * 40.0), 0.0), 8.0);
+  float pixel = footprint / kGlitterCell;
+  float radius = kGlitterDot + pixel * 0.5;
+  float d = length(q - vec2(cell) - spot);
+  float fine = (1.0 - smoothstep(radius - pixel, radius + pixel, d)) * twinkle;
+  float average = 3.14159 * kGlitterDot * kGlitterDot * kTwinkleMean;
+  return mix(fine, average, smoothstep(0.3, 1.0, pixel)) * kGlitterBrightness;
+}
+
 void main() {
   // Waves finer than a pixel would shimmer: they calm down with the distance.
   float footprint = length(fwidth(v_world.xz));
@@ -165,8 +216,11 @@ void main() {
   float strength = u_reflective > 0.5 ? 0.85 : 0.5;
   vec3 color = mix(water, reflection, clamp(fresnel * strength + 0.08, 0.0, 1.0));
   vec3 half_way = normalize(to_camera - u_sun_direction);
-  float shine = u_reflective > 0.5 ? 400.0 : 120.0;
-  color += u_sun_color * pow(max(dot(n, half_way), 0.0), shine) * (u_reflective > 0.5 ? 1.5 : 0.6);
+  float toward_sun = max(dot(n, half_way), 0.0);
+  // A soft sheen marks the sun's path; the glitter in it comes from wavelets far smaller than
+  // the waves, each a tiny mirror that catches the sun for a moment.
+  color += u_sun_color * pow(toward_sun, 300.0) * (u_reflective > 0.5 ? 0.2 : 0.12);
+  color += u_sun_color * Glitter(v_world.xz, footprint) * pow(toward_sun, 64.0);
   o_color = vec4(ApplyFog(color, distance(u_camera, v_world)), 1.0);
 }
 )";
@@ -175,29 +229,47 @@ const char* const kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec3 a_shape;
 uniform mat4 u_view_proj;
 out vec4 v_color;
 out vec2 v_uv;
+out vec3 v_shape;
 void main() {
   v_color = a_color;
   v_uv = a_uv;
+  v_shape = a_shape;
   gl_Position = u_view_proj * vec4(a_position, 1.0);
 }
 )";
 
-// Mode 0: interface (uv below zero fills, otherwise a glyph's coverage from the atlas);
-// mode 1: a soft round particle; mode 2: plain colour.
+// Mode 0: interface (a rounded rectangle where a shape is given, else uv below zero fills and
+// other uv are a glyph's coverage from the atlas); mode 1: a soft round particle; mode 2:
+// plain colour.
 const char* const kFlatFragment = R"(#version 300 es
 precision highp float;
 in vec4 v_color;
 in vec2 v_uv;
+in vec3 v_shape;
 uniform int u_mode;
 uniform sampler2D u_texture;
 out vec4 o_color;
+
+// Signed distance from a rectangle with rounded corners, centred on the origin.
+float RoundedDistance(vec2 p, vec2 half_size, float radius) {
+  vec2 q = abs(p) - half_size + radius;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
 void main() {
   vec4 color = v_color;
   if (u_mode == 0) {
-    if (v_uv.x >= 0.0) color.a *= texture(u_texture, v_uv).r;
+    if (v_shape.z > 0.0) {
+      // The edge fades over one pixel, so corners show no steps.
+      float d = RoundedDistance(v_uv, v_shape.xy, v_shape.z);
+      color.a *= clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    } else if (v_uv.x >= 0.0) {
+      color.a *= texture(u_texture, v_uv).r;
+    }
   } else if (u_mode == 1) {
     float r = length(v_uv * 2.0 - 1.0);
     color.a *= 1.0 - smoothstep(0.45, 1.0, r);

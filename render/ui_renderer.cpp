@@ -116,10 +116,32 @@ void UiRenderer::AddRect(const Rect& r, Color color, const Placement& where) {
   batch_->AddQuad(corners, uv, color);
 }
 
+void UiRenderer::AddRoundedRect(const Rect& r, float radius, Color color, const Placement& where) {
+  const Vec2 half{r.width * 0.5f, r.height * 0.5f};
+  radius = std::min({radius, half.x, half.y});
+  // One unit wider all round, room for the edge's fade outside the shape.
+  const float grow = 1.0f;
+  const Vec2 c = r.center();
+  const Vec2 offsets[4] = {{-half.x - grow, -half.y - grow},
+                           {half.x + grow, -half.y - grow},
+                           {half.x + grow, half.y + grow},
+                           {-half.x - grow, half.y + grow}};
+  Vec3 corners[4];
+  for (int i = 0; i < 4; ++i) {
+    corners[i] = where.to_world.MultiplyPoint3x4({c.x + offsets[i].x, c.y + offsets[i].y, 0});
+  }
+  batch_->AddRoundedQuad(corners, offsets, color, {half.x, half.y, radius});
+}
+
 void UiRenderer::AddImage(const Image& image, const UiDrawItem& item, const Placement& where) {
   Rect r = item.rect;
   if (image.type() != Image::Type::kFilled) {
-    AddRect(r, item.color, where);
+    const float radius = image.cornerRadius() * where.scale;
+    if (radius > 0.0f && r.width > 0.0f && r.height > 0.0f) {
+      AddRoundedRect(r, radius, item.color, where);
+    } else {
+      AddRect(r, item.color, where);
+    }
     return;
   }
   float fill = image.fillAmount();

@@ -20,8 +20,9 @@ struct UiDrawItem;
 
 // Draws the World's interface: screen-space canvases over the whole screen in pixels, and
 // world-space canvases (labels above ships) into a camera's view. Images are filled rectangles
-// (with their fill amount), texts come from the font atlas with their colour and bold runs,
-// and canvas groups' transparency and widgets' state tints arrive in each item's colour.
+// (with their fill amount, rounded corners smoothed over a pixel), texts come from the font atlas
+// with their colour and bold runs, and canvas groups' transparency and widgets' state tints arrive
+// in each item's colour.
 class UiRenderer {
  public:
   explicit UiRenderer(std::shared_ptr<const FontAtlas> font) : font_(std::move(font)) {}
@@ -44,6 +45,8 @@ class UiRenderer {
   // With caret, the typing position is shown after the text.
   void AddText(const Text& text, const UiDrawItem& item, const Placement& where, bool caret);
   void AddRect(const Rect& r, Color color, const Placement& where);
+  // Radius in the rectangle's own units; its edge is smoothed in the shader.
+  void AddRoundedRect(const Rect& r, float radius, Color color, const Placement& where);
   void ApplyClip(const std::optional<Rect>& clip);
 
   std::shared_ptr<const FontAtlas> font_;

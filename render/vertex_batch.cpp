@@ -5,7 +5,8 @@
 namespace bs {
 namespace {
 
-constexpr int kFloatsPerVertex = 9;
+constexpr int kFloatsPerVertex = 12;
+constexpr int kQuadOrder[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
@@ -23,6 +24,9 @@ VertexBatch::VertexBatch() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(7 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(9 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -31,8 +35,9 @@ VertexBatch::~VertexBatch() {
   glDeleteBuffers(1, &vbo_);
 }
 
-void VertexBatch::Add(Vec3 p, Color c, Vec2 uv) {
-  float v[kFloatsPerVertex] = {p.x, p.y, p.z, c.r, c.g, c.b, c.a, uv.x, uv.y};
+void VertexBatch::Add(Vec3 p, Color c, Vec2 uv, Vec3 shape) {
+  float v[kFloatsPerVertex] = {p.x, p.y,  p.z,  c.r,     c.g,     c.b,
+                               c.a, uv.x, uv.y, shape.x, shape.y, shape.z};
   data_.insert(data_.end(), v, v + kFloatsPerVertex);
 }
 
@@ -42,8 +47,12 @@ void VertexBatch::AddQuad(const Vec3 corners[4], const Vec2 uv[4], Color color) 
 }
 
 void VertexBatch::AddQuad(const Vec3 corners[4], const Vec2 uv[4], const Color colors[4]) {
-  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : kOrder) Add(corners[i], colors[i], uv[i]);
+  for (int i : kQuadOrder) Add(corners[i], colors[i], uv[i]);
+}
+
+void VertexBatch::AddRoundedQuad(const Vec3 corners[4], const Vec2 offsets[4], Color color,
+                                 Vec3 shape) {
+  for (int i : kQuadOrder) Add(corners[i], color, offsets[i], shape);
 }
 
 void VertexBatch::AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, Vec2 uv) {

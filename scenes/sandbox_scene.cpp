@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/art/marker_art.h"
 #include "content/art/solid_art.h"
 #include "content/effects/particle_efects_object.h"
 #include "content/names/captain_names.h"
@@ -194,7 +195,9 @@ void BuildSandboxBattle(World& world, GameObject& scripts) {
   GameObject* camera = world.CreateObject("Main Camera");
   camera->SetTag(Camera::kMainCameraTag);
   camera->AddComponent<Camera>();
-  world.CreateObject("Croshair", camera)->transform().SetLocalPosition({0, -2, 20});
+  art::AttachCrosshairArt(world, *world.CreateObject("Croshair", camera))
+      .transform()
+      .SetLocalPosition({0, -2, 20});
 
   BuildBattleScreen(world, scripts);
   auto* names = scripts.AddComponent<AiNames>();

@@ -24,11 +24,14 @@ namespace art {
 namespace {
 
 constexpr std::string_view kAiPrefix = "AI_";
+// The ship's child that the captain's label follows, and how far above the mastheads it floats.
+constexpr std::string_view kLabelPointName = "LabelPoint";
+constexpr float kLabelClearance = 2.5f;
 constexpr float kPi = 3.14159265358979f;
 
-// Sails darken to charcoal and the flag turns red on an AI captain's ship, so a player tells
-// friend from machine before reading a label.
-constexpr Color kAiSail = Color::FromBytes(45, 45, 50);
+// Sails turn slate grey and the flag red on an AI captain's ship, so a player tells friend from
+// machine before reading a label; grey enough to stay clear of black on the shaded side.
+constexpr Color kAiSail = Color::FromBytes(120, 124, 135);
 constexpr Color kAiFlag = Color::FromBytes(200, 30, 30);
 constexpr Color kWood = Color::FromBytes(95, 65, 40);
 constexpr Color kBatten = Color::FromBytes(50, 35, 25);
@@ -437,6 +440,15 @@ void AddRigging(Mesh& mesh, FacetBuilder& sheets, const ShipDimensions& s, bool 
               top + Vec3{0.0f, -0.6f * fly, 0.0f}, flag);
 }
 
+// Height of the tallest masthead above the waterline.
+float MastheadHeight(const ShipDimensions& s) {
+  float top = 0.0f;
+  for (const auto& [z, height] : Masts(s)) {
+    top = std::max(top, DeckHeight(s, TAt(s, z)) - 0.5f + height);
+  }
+  return top;
+}
+
 // A galley's oars, reaching from inside the rail down into the water, swept a little aft.
 void AddOars(Mesh& mesh, const ShipDimensions& s) {
   for (int i = 0; i < s.oars; ++i) {
@@ -572,6 +584,13 @@ GameObject* AttachShipArt(World& world, GameObject& ship_root, std::string_view 
   art->AddComponent<MeshFilter>(mesh);
   art->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
   art->SetLayer(ship_root.layer());
+
+  // The captain's label floats clear above the mastheads, not in front of the sails.
+  if (Transform* label = ship_root.transform().Find(kLabelPointName)) {
+    Vec3 at = label->localPosition();
+    at.y = MastheadHeight(*ship) + kLabelClearance;
+    label->SetLocalPosition(at);
+  }
 
   std::vector<Transform*> pending(ship_root.transform().children());
   while (!pending.empty()) {

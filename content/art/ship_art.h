@@ -77,9 +77,10 @@ MeshHandle BuildShipMesh(const ShipDimensions& ship, int broadside_barrels, bool
 MeshHandle CannonBarrelMesh(float length);
 
 // Gives a ship root its looks: a "ShipArt" child with MeshFilter and MeshRenderer (mesh shared by
-// every ship of that kind, barrel count and side in the World), and a barrel mesh on every
-// "Cannon" object under the root. ship_name is the resource name ("nina" or "AI_nina"). An unknown
-// name attaches nothing, logs a line and returns nullptr.
+// every ship of that kind, barrel count and side in the World), a barrel mesh on every "Cannon"
+// object under the root, and its "LabelPoint" child raised clear above the mastheads. ship_name is
+// the resource name ("nina" or "AI_nina"). An unknown name attaches nothing, logs a line and
+// returns nullptr.
 GameObject* AttachShipArt(World& world, GameObject& ship_root, std::string_view ship_name,
                           int broadside_barrels);
 

@@ -37,6 +37,10 @@ class Material {
   bool transparent() const { return transparent_; }
   void SetTransparent(bool transparent) { transparent_ = transparent; }
 
+  // An extra value: above 0.5 the surface is drawn over the finished scene, never hidden by what
+  // stands in front of it (a gun's crosshair).
+  static constexpr std::string_view kOverlay = "Overlay";
+
   // Extra values for particular shaders (wave height, reflection strength ...).
   void SetFloat(std::string_view key, float value);
   // The fallback when the key was never set.

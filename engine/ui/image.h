@@ -36,6 +36,10 @@ class Image : public Graphic {
   void SetFillClockwise(bool on) { fill_clockwise_ = on; }
   bool preserveAspect() const { return preserve_aspect_; }
   void SetPreserveAspect(bool on) { preserve_aspect_ = on; }
+  // Rounds the corners of a plain rectangle by this radius in canvas units; 0 keeps them square.
+  // Negative and non-finite values are refused.
+  float cornerRadius() const { return corner_radius_; }
+  void SetCornerRadius(float radius);
 
  private:
   std::string sprite_;
@@ -45,6 +49,7 @@ class Image : public Graphic {
   float fill_amount_ = 1.0f;
   bool fill_clockwise_ = true;
   bool preserve_aspect_ = false;
+  float corner_radius_ = 0.0f;
 };
 
 }  // namespace bs

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -34,47 +32,27 @@ const Color kButtonColor{0.03f, 0.07f, 0.13f, 0.62f};
 const Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 const Color kIndicatorColor{0.95f, 0.7f, 0.2f, 0.45f};
 const Color kHealthColor{0.25f, 0.85f, 0.35f, 0.95f};
+// The game-info panel is a sheet of parchment with dark ink, so the captain's own row in the
+// game's dark blue reads beside the others; its foot is a dark band where the ping and the map
+// time keep their green-to-red colours readable.
+const Color kParchment{0.93f, 0.88f, 0.76f, 0.98f};
+const Color kInk{0.2f, 0.13f, 0.07f, 1.0f};
+const Color kCaptionInk{0.45f, 0.3f, 0.15f, 1.0f};
+const Color kFootBand{0.1f, 0.08f, 0.06f, 0.92f};
 constexpr float kPanelCorner = 18.0f;
 constexpr float kButtonCorner = 14.0f;
-constexpr int kCornerSteps = 4;
 
-// The background of a panel or button drawn as a rectangle with rounded corners: the element's
-// own image stays as its clear hit area, children of the given colour fill a middle column and
-// stepped strips towards the corners, none overlapping another so the glass keeps one shade.
-void RoundedFace(World& w, GameObject& element, Color color, float corner) {
-  element.GetComponent<Image>()->SetColor(kClear);
-  std::vector<RectTransform*> parts;
-  RectTransform* middle = ui::CreateElement(w, "Face", &element);
-  middle->Stretch();
-  middle->SetOffsetMin({corner, 0});
-  middle->SetOffsetMax({-corner, 0});
-  parts.push_back(middle);
-  const float step = corner / static_cast<float>(kCornerSteps);
-  for (int i = 0; i < kCornerSteps; ++i) {
-    // Each strip is as tall as a circle of the corner's radius at the strip's middle.
-    const float from = step * static_cast<float>(i);
-    const float dx = corner - (from + step * 0.5f);
-    const float inset = corner - std::sqrt(corner * corner - dx * dx);
-    for (const bool left : {true, false}) {
-      RectTransform* strip = ui::CreateElement(w, "Face", &element);
-      const float x = left ? 0.0f : 1.0f;
-      strip->SetAnchors({x, 0}, {x, 1});
-      strip->SetOffsetMin({left ? from : -from - step, inset});
-      strip->SetOffsetMax({left ? from + step : -from, -inset});
-      parts.push_back(strip);
-    }
-  }
-  for (RectTransform* part : parts) {
-    Image* image = part->gameObject().AddComponent<Image>();
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    part->transform().SetAsFirstSibling();
-  }
+// The background of a panel or button: the element's own image, with rounded corners.
+void RoundedFace(GameObject& element, Color color, float corner) {
+  Image* face = element.GetComponent<Image>();
+  face->SetColor(color);
+  face->SetCornerRadius(corner);
 }
 
-GameObject* Panel(World& w, const char* name, GameObject* parent, Vec2 at, Vec2 size, bool shown) {
-  GameObject* panel = &ui::CreateImage(w, name, parent, at, size, kPanelColor)->gameObject();
-  RoundedFace(w, *panel, kPanelColor, kPanelCorner);
+GameObject* Panel(World& w, const char* name, GameObject* parent, Vec2 at, Vec2 size, bool shown,
+                  Color color = kPanelColor) {
+  GameObject* panel = &ui::CreateImage(w, name, parent, at, size, color)->gameObject();
+  RoundedFace(*panel, color, kPanelCorner);
   panel->SetActive(shown);
   return panel;
 }
@@ -82,10 +60,9 @@ GameObject* Panel(World& w, const char* name, GameObject* parent, Vec2 at, Vec2 
 // White capitals on dark glass.
 Button* Styled(Button* button, int font_size) {
   GameObject& object = button->gameObject();
-  World& w = object.world();
   const float shorter = std::min(button->GetComponent<RectTransform>()->rect().width,
                                  button->GetComponent<RectTransform>()->rect().height);
-  RoundedFace(w, object, kButtonColor, std::min(kButtonCorner, shorter * 0.25f));
+  RoundedFace(object, kButtonColor, std::min(kButtonCorner, shorter * 0.25f));
   if (Transform* label = object.transform().Find("Text")) {
     auto* text = label->gameObject().GetComponent<Text>();
     text->SetColor(Color::white());
@@ -243,23 +220,51 @@ CommonParts BuildCommon(World& w, const ScreenCalls& calls) {
   return parts;
 }
 
-// Texts on the dark glass read in white; the screen recolours some of them as the battle runs.
+// Texts on dark glass read in white; the screen recolours some of them as the battle runs.
 void WhiteTexts(GameObject& panel) {
   for (Text* text : panel.GetComponentsInChildren<Text>(true)) text->SetColor(Color::white());
 }
 
+struct ScoreColumn {
+  const char* name;
+  const char* caption;
+  float x;
+  float width;
+};
+constexpr std::array<ScoreColumn, 4> kScoreColumns{{{"Name", "CAPTAIN", -230, 300},
+                                                    {"Score", "POINTS", 90, 110},
+                                                    {"Kills", "KILLS", 210, 110},
+                                                    {"Deaths", "DEATHS", 320, 110}}};
+constexpr float kScoreTop = 180.0f;
+constexpr float kScoreRowStep = 40.0f;
+
 GameObject* BuildScoreboard(World& w, GameObject* game_info) {
-  RectTransform* board = ui::CreateElement(w, "Scoreboard", game_info, {0, 30}, {760, 400});
+  constexpr float kBoardY = 30.0f;
+  RectTransform* board = ui::CreateElement(w, "Scoreboard", game_info, {0, kBoardY}, {760, 400});
   GameObject* rows = &board->gameObject();
-  constexpr std::array<std::pair<const char*, float>, 4> kColumns{
-      {{"Name", -230}, {"Score", 90}, {"Kills", 210}, {"Deaths", 320}}};
   for (int i = 0; i < kScoreRows; ++i) {
-    GameObject* row = &ui::CreateElement(w, std::to_string(i), rows,
-                                         {0, 180.0f - 40.0f * static_cast<float>(i)}, {760, 36})
-                           ->gameObject();
-    for (const auto& [name, x] : kColumns) {
-      ui::CreateText(w, name, row, "", {x, 0}, {name == kColumns[0].first ? 300.0f : 110.0f, 36});
+    GameObject* row =
+        &ui::CreateElement(w, std::to_string(i), rows,
+                           {0, kScoreTop - kScoreRowStep * static_cast<float>(i)}, {760, 36})
+             ->gameObject();
+    for (const ScoreColumn& column : kScoreColumns) {
+      Text* cell = ui::CreateText(w, column.name, row, "", {column.x, 0}, {column.width, 36});
+      cell->SetColor(kInk);
+      cell->SetFontSize(22);
+      cell->SetAlignment(TextAnchor::kMiddleLeft);
     }
+  }
+  // Column captions over the first row, beside the board so its rows stay the only children.
+  GameObject* captions = &ui::CreateElement(w, "ScoreCaptions", game_info,
+                                            {0, kBoardY + kScoreTop + kScoreRowStep}, {760, 30})
+                              ->gameObject();
+  for (const ScoreColumn& column : kScoreColumns) {
+    Text* caption = ui::CreateText(w, column.caption, captions, column.caption, {column.x, 0},
+                                   {column.width, 30});
+    caption->SetColor(kCaptionInk);
+    caption->SetFontSize(16);
+    caption->SetFontStyle(FontStyle::kBold);
+    caption->SetAlignment(TextAnchor::kMiddleLeft);
   }
   return rows;
 }
@@ -298,21 +303,30 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
             [screen] { screen->Skip(); });
   }
 
-  GameObject* info = Panel(w, "GameInfo", root, {0, 20}, {820, 560}, false);
+  GameObject* info = Panel(w, "GameInfo", root, {0, 20}, {820, 560}, false, kParchment);
   screen->Scoreboard = BuildScoreboard(w, info);
+  Image* foot = ui::CreateImage(w, "InfoFoot", info, {0, -234}, {796, 76}, kFootBand);
+  foot->SetCornerRadius(kPanelCorner - 6.0f);
+  foot->SetRaycastTarget(false);
+  GameObject* foot_texts = &foot->gameObject();
   screen->GameInfoPing =
-      &ui::CreateText(w, "GameInfoPing", info, "PING:", {-300, -230}, {140, 40})->gameObject();
-  screen->NetPing = ui::CreateText(w, "NetPing", info, "", {-190, -230}, {100, 40});
+      &ui::CreateText(w, "GameInfoPing", foot_texts, "PING:", {-300, 0}, {140, 40})->gameObject();
+  screen->NetPing = ui::CreateText(w, "NetPing", foot_texts, "", {-190, 0}, {100, 40});
   screen->GameInfoTime =
-      &ui::CreateText(w, "GameInfoTime", info, "MAP TIME:", {90, -230}, {160, 40})->gameObject();
-  screen->MapTimeValue = ui::CreateText(w, "MapTimeValue", info, "", {220, -230}, {100, 40});
-  Text* next_map = ui::CreateText(w, "GameInfoNextMapTime", info, "", {0, -230}, {400, 40});
+      &ui::CreateText(w, "GameInfoTime", foot_texts, "MAP TIME:", {90, 0}, {160, 40})->gameObject();
+  screen->MapTimeValue = ui::CreateText(w, "MapTimeValue", foot_texts, "", {220, 0}, {100, 40});
+  Text* next_map = ui::CreateText(w, "GameInfoNextMapTime", foot_texts, "", {0, 0}, {400, 40});
   next_map->gameObject().SetActive(false);
   screen->GameInfoNextMapTime = next_map;
 
   GameObject* warning =
       &ui::CreateText(w, "PingIsToHigh", root, "HIGH PING", {0, 250}, {400, 50})->gameObject();
-  WhiteTexts(*info);
+  for (Text* text : foot_texts->GetComponentsInChildren<Text>(true)) {
+    text->SetFontSize(20);
+    text->SetAlignment(TextAnchor::kMiddleLeft);
+  }
+  next_map->SetAlignment(TextAnchor::kMiddleCenter);
+  WhiteTexts(*foot_texts);
   WhiteTexts(*warning);
   warning->SetActive(false);
   screen->PingIsToHigh = warning;

@@ -154,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Places, PlacementTest,
 TEST_F(RenderTest, StandardSurfacesAreLitByTheSunAndTheAmbientLight) {
   auto world = NewWorld();
   AddCamera(*world, {0, 0, -10}, {0, 0, 0});
-  RenderSettings::Of(*world).ambient_light = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  RenderSettings& settings = RenderSettings::Of(*world);
+  settings.ambient_light = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  // Under a black sky only the ambient light reaches the shade.
+  settings.sky_color = Color::black();
+  settings.sky_horizon_color = Color::black();
   GameObject* sun = world->CreateObject("Sun");
   sun->transform().SetEulerAngles({0, 0, 0});  // shining along +Z onto the box's near face
   sun->AddComponent<Light>(Light::Type::kDirectional);
@@ -165,6 +169,37 @@ TEST_F(RenderTest, StandardSurfacesAreLitByTheSunAndTheAmbientLight) {
   Color ambient_only = PixelAt(Draw(*world), kWidth / 2, kHeight / 2);
   EXPECT_GT(lit.r, 0.9f);
   EXPECT_NEAR(ambient_only.r, 0.1f, 0.03f);
+}
+
+TEST_F(RenderTest, FacesTurnedFromTheSunStillSeeTheSkyAndNeverGoBlack) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 0, -10}, {0, 0, 0});
+  GameObject* sun = world->CreateObject("Sun");
+  sun->transform().SetEulerAngles({0, 180, 0});  // shining along -Z onto the box's far face
+  sun->AddComponent<Light>(Light::Type::kDirectional);
+  AddBox(*world, {0, 0, 0}, {4, 4, 4}, Color{0.5f, 0.5f, 0.5f, 1.0f}, "Standard");
+  world->Step(1.0f / 60.0f);
+  Color shade = PixelAt(Draw(*world), kWidth / 2, kHeight / 2);
+  // Ambient alone would leave a tenth of the grey; the sky lifts it, bluish like the sky.
+  EXPECT_GT(shade.r, 0.2f);
+  EXPECT_LT(shade.r, 0.5f);
+  EXPECT_GT(shade.b, shade.r);
+}
+
+TEST_F(RenderTest, ClearAirFadesFarSurfacesTowardTheHorizonNotTowardBlack) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 0, 0}, {0, 0, 0});
+  const Color horizon = RenderSettings::Of(*world).sky_horizon_color;
+  GameObject* box = AddBox(*world, {0, 0, 20}, {4, 4, 1}, Color::black());
+  world->Step(1.0f / 60.0f);
+  Color near = PixelAt(Draw(*world), kWidth / 2, kHeight / 2);
+  box->transform().SetPosition({0, 0, 600});
+  box->transform().SetLocalScale({60, 60, 1});
+  Color far = PixelAt(Draw(*world), kWidth / 2, kHeight / 2);
+  EXPECT_LT(near.r + near.g + near.b, 0.15f);
+  // A black hull 600 m off is lighter than it is near, and tinted like the horizon.
+  EXPECT_GT(far.b, 0.25f);
+  EXPECT_LT(Difference(far, Color{horizon.r * 0.4f, horizon.g * 0.4f, horizon.b * 0.4f, 1}), 0.2f);
 }
 
 TEST_F(RenderTest, DistantSurfacesFadeIntoTheFog) {

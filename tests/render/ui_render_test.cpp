@@ -168,6 +168,29 @@ TEST_F(UiRenderTest, FilledImageShowsOnlyItsFillAmount) {
   EXPECT_LT(PixelAt(shot, static_cast<int>(c.xMin() + c.width * 0.2f), ry).g, 0.05f);
 }
 
+TEST_F(UiRenderTest, RoundedCornersAreCutAndTheirEdgeFadesOverAboutAPixel) {
+  UiScene scene = NewUiScene();
+  // 160 units of corner radius are 40 pixels at the test's quarter scale.
+  Image* face = CreateImage(*scene.world, "Face", &scene.canvas->gameObject(), {0, 0}, {800, 480},
+                            Color::white());
+  face->SetCornerRadius(160.0f);
+  scene.world->Step(1.0f / 60.0f);
+  Screenshot shot = Draw(*scene.world);
+  Rect r = face->rectTransform()->screenRect();
+  const int left = static_cast<int>(r.xMin());
+  const int bottom = static_cast<int>(r.yMin());
+  EXPECT_LT(PixelAt(shot, left + 1, bottom + 1).r, 0.05f) << "the corner is cut away";
+  EXPECT_GT(PixelAt(shot, static_cast<int>(r.center().x), bottom + 1).r, 0.95f);
+  EXPECT_GT(PixelAt(shot, left + 40, bottom + 40).r, 0.95f);
+  // Along the arc the pixels are partly covered, and the ramp from black to white is narrow.
+  auto partial = [](Color c) { return c.r > 0.1f && c.r < 0.9f; };
+  const int arc = CountWhere(shot, left, bottom, left + 40, bottom + 40, partial);
+  EXPECT_GT(arc, 20);
+  EXPECT_LT(arc, 120);
+  // The straight edges stay sharp and inside the rectangle.
+  EXPECT_LT(PixelAt(shot, left - 2, static_cast<int>(r.center().y)).r, 0.05f);
+}
+
 TEST_F(UiRenderTest, CanvasGroupTransparencyBlendsItsBranchWithTheView) {
   UiScene scene = NewUiScene();
   GameObject* panel =
