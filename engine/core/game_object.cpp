@@ -18,6 +18,7 @@ void GameObject::SetLayer(int layer) {
     return;
   }
   layer_ = layer;
+  world_.NoteQueryChange();
 }
 
 void GameObject::SetLayerRecursively(int layer) {

@@ -121,6 +121,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   parent_ = parent;
   Changed();
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  if (pose_watched_) WatchPose();
   if (world_position_stays) {
     SetPosition(world_position);
     SetRotation(world_rotation);
@@ -131,6 +132,18 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     Changed();
   }
   owner_.world().UpdateActiveState(owner_);
+}
+
+void Transform::WatchPose() {
+  pose_watched_ = true;
+  // Parents of a watched transform are watched already: the walk stops at the first one.
+  for (Transform* t = parent_; t != nullptr && !t->pose_watched_; t = t->parent_) {
+    t->pose_watched_ = true;
+  }
+}
+
+void Transform::TellPoseWatchers() {
+  owner_.world().NoteQueryChange();
 }
 
 Transform* Transform::GetChild(int index) const {

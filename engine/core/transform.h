@@ -93,6 +93,9 @@ class Transform {
   // Counts every change of the local values or the parent, so that what is derived from the
   // pose (a collider's world shape) can tell with one comparison per level that nothing moved.
   std::uint64_t version() const { return version_; }
+  // Marks this transform and its parents as carrying a collider: from then on (for good, and
+  // for the parents it is later put under) their changes count in World::queryVersion.
+  void WatchPose();
 
   Transform* parent() const { return parent_; }
   Transform& root();
@@ -113,7 +116,11 @@ class Transform {
  private:
   friend class World;
 
-  void Changed() { ++version_; }
+  void Changed() {
+    ++version_;
+    if (pose_watched_) TellPoseWatchers();
+  }
+  void TellPoseWatchers();
 
   GameObject& owner_;
   Vec3 local_position_;
@@ -121,6 +128,7 @@ class Transform {
   Vec3 local_scale_ = Vec3::one();
   Transform* parent_ = nullptr;
   std::uint64_t version_ = 0;
+  bool pose_watched_ = false;  // when set, so is every parent's
   mutable Matrix4 local_matrix_;
   // Of a version never reached, so that the first use makes the matrix.
   mutable std::uint64_t local_matrix_version_ = ~std::uint64_t{0};

@@ -90,6 +90,11 @@ class World {
   GameObject* FindById(std::uint64_t instance_id) const;
   Component* FindComponentById(std::uint64_t instance_id) const;
 
+  // Counts the changes that may alter what a ray test meets: a move of a transform that carries
+  // a collider (or has one below it) and any object's change of layer. While it stands still,
+  // physics may keep what it placed for earlier ray tests.
+  std::uint64_t queryVersion() const { return query_version_; }
+
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Log& log() { return log_; }
@@ -208,6 +213,7 @@ class World {
   void RefreshComponent(Component& c);
   void UpdateActiveState(GameObject& object);
   void EndBuild();
+  void NoteQueryChange() { ++query_version_; }
   void Call(Component& c, Hook hook);
   void RunPendingStarts();
   void RunPhase(const std::vector<Component*>& list, Hook hook);
@@ -246,6 +252,7 @@ class World {
   std::vector<Component*> awake_queue_;
   std::vector<PendingDestroy> pending_destroys_;
   std::uint64_t next_instance_id_ = 1;
+  std::uint64_t query_version_ = 0;
   int build_depth_ = 0;
   bool stepping_ = false;
   bool loading_scene_ = false;

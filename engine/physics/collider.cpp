@@ -10,6 +10,16 @@ Collider::~Collider() {
   if (physics_ != nullptr) physics_->Remove(*this, false);
 }
 
+void Collider::SetIsTrigger(bool is_trigger) {
+  is_trigger_ = is_trigger;
+  if (physics_ != nullptr) physics_->ForgetPlacedColliders();
+}
+
+void Collider::ShapeChanged() {
+  stamp_.Invalidate();
+  if (physics_ != nullptr) physics_->ForgetPlacedColliders();
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &gameObject().transform(); t != nullptr; t = t->parent()) {
     for (const auto& component : t->gameObject().components()) {

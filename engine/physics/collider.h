@@ -23,7 +23,7 @@ class Collider : public Component {
   ~Collider() override;
 
   bool isTrigger() const { return is_trigger_; }
-  void SetIsTrigger(bool is_trigger) { is_trigger_ = is_trigger; }
+  void SetIsTrigger(bool is_trigger);
   int layer() const { return gameObject().layer(); }
   const std::string& tag() const { return gameObject().tag(); }
   bool CompareTag(std::string_view tag) const { return gameObject().CompareTag(tag); }
@@ -50,7 +50,7 @@ class Collider : public Component {
   // Places the shape in the world from the object's transform.
   virtual void BuildShape(const Transform& transform, physics::WorldShape& shape) const = 0;
   // To be called when a setting of the shape changes, so that it is rebuilt at its next use.
-  void ShapeChanged() { stamp_.Invalidate(); }
+  void ShapeChanged();
 
  private:
   friend class PhysicsWorld;

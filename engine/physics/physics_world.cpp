@@ -60,20 +60,38 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   float limit = max_distance;
   Collider* nearest = nullptr;
   physics::RayHitInfo best{};
-  for (Collider* collider : colliders_) {
-    if (!Accepts(*collider, layer_mask, triggers)) continue;
-    const physics::WorldShape& shape = collider->worldShape();
-    if (!physics::RayMayReach(shape, origin, unit, limit)) continue;
+  // A ball's stretch of flight is short: most colliders lie clear of the box around it.
+  const bool bounded = std::isfinite(max_distance);
+  const physics::Aabb reach =
+      bounded ? physics::SegmentBounds(origin, origin + unit * max_distance) : physics::Aabb{};
+  for (const Placed& placed : PlacedColliders()) {
+    if ((placed.layer_bit & layer_mask) == 0) continue;
+    if (triggers == QueryTriggers::kIgnore && placed.trigger) continue;
+    if (bounded && !reach.Overlaps(placed.bounds)) continue;
     physics::RayHitInfo hit;
-    if (!physics::RayShape(shape, origin, unit, limit, hit)) continue;
+    if (!physics::RayShape(*placed.shape, origin, unit, limit, hit)) continue;
     if (nearest == nullptr || hit.distance < best.distance) {
-      nearest = collider;
+      nearest = placed.collider;
       best = hit;
       limit = hit.distance;
     }
   }
   if (nearest == nullptr) return std::nullopt;
   return RaycastHit{origin + unit * best.distance, best.normal, best.distance, nearest};
+}
+
+const std::vector<PhysicsWorld::Placed>& PhysicsWorld::PlacedColliders() const {
+  const std::uint64_t version = world().queryVersion();
+  if (placed_valid_ && placed_version_ == version) return placed_;
+  placed_.clear();
+  for (Collider* collider : colliders_) {
+    const physics::WorldShape& shape = collider->worldShape();
+    placed_.push_back(
+        {shape.bounds, LayerBit(collider->layer()), collider->isTrigger(), &shape, collider});
+  }
+  placed_version_ = version;
+  placed_valid_ = true;
+  return placed_;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Linecast(Vec3 start, Vec3 end, LayerMask layer_mask,
@@ -137,11 +155,14 @@ void PhysicsWorld::Add(Collider& collider) {
   if (collider.physics_ == this) return;
   collider.physics_ = this;
   colliders_.push_back(&collider);
+  collider.transform().WatchPose();
+  ForgetPlacedColliders();
 }
 
 void PhysicsWorld::Remove(Collider& collider, bool notify) {
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
   collider.physics_ = nullptr;
+  ForgetPlacedColliders();
   std::vector<Contact> ended;
   for (auto it = contacts_.begin(); it != contacts_.end();) {
     if (it->a != &collider && it->b != &collider) {

@@ -114,6 +114,15 @@ class PhysicsWorld : public WorldSystem {
     // Placed once per contact pass: nothing moves while contacts are found.
     const physics::WorldShape* shape;
   };
+  // What a ray test reads of a collider, side by side for all of them, kept while nothing that
+  // colliders stand on moves (World::queryVersion) and the colliders and their settings stay.
+  struct Placed {
+    physics::Aabb bounds;
+    LayerMask layer_bit;
+    bool trigger;
+    const physics::WorldShape* shape;
+    Collider* collider;
+  };
 
   void Add(Collider& collider);
   // notify: tell both sides that their contacts ended (not while the collider is being freed).
@@ -122,6 +131,9 @@ class PhysicsWorld : public WorldSystem {
   void Remove(Rigidbody& body);
 
   bool Accepts(const Collider& collider, LayerMask layer_mask, QueryTriggers triggers) const;
+  // A collider was added or removed, or its trigger flag or shape settings changed.
+  void ForgetPlacedColliders() { placed_valid_ = false; }
+  const std::vector<Placed>& PlacedColliders() const;
   void Integrate(float dt);
   void CollectEntries();
   void Resolve(float dt);
@@ -145,6 +157,9 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Event> events_;
   std::uint64_t step_ = 0;
   bool simulating_ = false;
+  mutable std::vector<Placed> placed_;
+  mutable std::uint64_t placed_version_ = 0;
+  mutable bool placed_valid_ = false;
 };
 
 }  // namespace bs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/shape_geometry.h"
 #include "engine/physics/world_pose.h"
@@ -12,6 +13,10 @@ class TriangleMesh;
 namespace bs::physics {
 
 enum class ShapeKind { kBox, kSphere, kPlane, kMesh };
+
+// Metres, and a share of the largest coordinate: far beyond float rounding either way.
+inline constexpr float kSegmentBoundsSlack = 1e-3f;
+inline constexpr float kSegmentBoundsRelativeSlack = 1e-4f;
 
 // A collider's shape placed in the world, rebuilt only when its object (or a parent) moves.
 // Only the member for its kind is meaningful; `empty` marks a shape nothing can touch (a mesh
@@ -44,6 +49,17 @@ inline bool RayMayReach(const WorldShape& shape, Vec3 origin, Vec3 direction, fl
   float along = std::min(std::max(Vec3::Dot(to_center, direction), 0.0f), max_distance);
   Vec3 gap = to_center - direction * along;
   return gap.sqrMagnitude() <= shape.reach.radius * shape.reach.radius;
+}
+
+// The box around the segment from a to b, grown by a little more than the rounding of either
+// end or of a shape's bounds, so that it never leaves out a shape the segment touches.
+inline Aabb SegmentBounds(Vec3 a, Vec3 b) {
+  Aabb box{Vec3::Min(a, b), Vec3::Max(a, b)};
+  float size = std::max({std::fabs(box.min.x), std::fabs(box.min.y), std::fabs(box.min.z),
+                         std::fabs(box.max.x), std::fabs(box.max.y), std::fabs(box.max.z)});
+  float slack = kSegmentBoundsSlack + size * kSegmentBoundsRelativeSlack;
+  Vec3 grow{slack, slack, slack};
+  return {box.min - grow, box.max + grow};
 }
 
 // Nearest point where the ray meets the shape, up to max_distance along the unit direction.

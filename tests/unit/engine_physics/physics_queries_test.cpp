@@ -199,6 +199,41 @@ TEST_F(PhysicsQueries, ATestSeesAnObjectWhereItWasJustMoved) {
   EXPECT_NEAR(16.0f, physics().Raycast({}, {0, 0, 1})->distance, 1e-4f);
 }
 
+TEST_F(PhysicsQueries, ATestSeesWhatChangedSinceTheLastOne) {
+  GameObject* deck = Object("Deck", {0, 0, 10});
+  deck->AddComponent<BoxCollider>();
+  GameObject* ship = Object("Ship", {});
+  GameObject* fleet = Object("Fleet", {});
+  EXPECT_NEAR(9.5f, physics().Raycast({}, {0, 0, 1})->distance, 1e-4f);
+  // Put under parents after the first test: their moves still move it.
+  deck->transform().SetParent(&ship->transform());
+  ship->transform().SetPosition({0, 0, 20});
+  EXPECT_NEAR(29.5f, physics().Raycast({}, {0, 0, 1})->distance, 1e-4f);
+  ship->transform().SetParent(&fleet->transform());
+  fleet->transform().SetPosition({0, 0, 10});
+  EXPECT_NEAR(39.5f, physics().Raycast({}, {0, 0, 1})->distance, 1e-4f);
+  deck->SetLayer(8);
+  EXPECT_FALSE(physics().Raycast({}, {0, 0, 1}, 100, ~LayerBit(8)).has_value());
+  deck->SetLayer(0);
+  deck->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  EXPECT_FALSE(physics()
+                   .Raycast({}, {0, 0, 1}, 100, kDefaultRaycastLayers, QueryTriggers::kIgnore)
+                   .has_value());
+}
+
+TEST_F(PhysicsQueries, ALineThatEndsRightOnAFaceMeetsIt) {
+  // Near the origin and far out at sea, where a float's steps are coarse.
+  for (float x : {0.0f, 5000.0f, -40000.0f}) {
+    World world;
+    GameObject* wall = world.CreateObject("Wall");
+    wall->transform().SetPosition({x, 0, 10});
+    wall->AddComponent<BoxCollider>();
+    auto hit = PhysicsWorld::Of(world).Linecast({x, 0, 0}, {x, 0, 9.5f});
+    ASSERT_TRUE(hit) << x;
+    EXPECT_FLOAT_EQ(9.5f, hit->distance) << x;
+  }
+}
+
 TEST_F(PhysicsQueries, AFastBallNeverSkipsAThinPlank) {
   // A plank 0.1 m thick across the line of fire, and a ball at 300 m/s that covers 5 m between
   // frames; each frame tests the segment from the last position to the new one.
