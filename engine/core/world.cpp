@@ -151,6 +151,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
     // Added to an object that is going away: it goes too, never woken.
     c.destroying_ = true;
     c.destroy_marked_ = true;
+    torn_components_.push_back(&c);
     torn_down_pending_ = true;
     return;
   }
@@ -263,6 +264,7 @@ void World::ProcessDueDestroys() {
 void World::TearDownComponent(Component& c) {
   c.destroying_ = true;
   c.destroy_marked_ = true;
+  torn_components_.push_back(&c);
   if (c.live_) {
     c.live_ = false;
     Call(c, Hook::kOnDisable);
@@ -276,6 +278,7 @@ void World::TearDownComponent(Component& c) {
 void World::TearDown(GameObject& root) {
   std::vector<GameObject*> subtree{&root};
   for (std::size_t i = 0; i < subtree.size(); ++i) {
+    if (!subtree[i]->destroying_) torn_objects_.push_back(subtree[i]);
     subtree[i]->destroying_ = true;
     subtree[i]->destroy_marked_ = true;
     for (Transform* child : subtree[i]->transform_.children_) subtree.push_back(&child->owner_);
@@ -291,55 +294,75 @@ void World::TearDown(GameObject& root) {
 void World::FreeTornDown() {
   if (!torn_down_pending_) return;
   torn_down_pending_ = false;
-  // Children made under a dying object by its hooks go with it.
-  for (bool more = true; more;) {
-    more = false;
-    std::vector<GameObject*> orphans;
-    for (auto& object : objects_) {
-      if (!object->destroying_) continue;
+  // Only what was torn down is visited: a frame usually frees a sound or two among thousands of
+  // objects. Objects and components are kept in creation order, which is the order of their ids.
+  auto by_id = [](const auto* a, const auto* b) { return a->instance_id_ < b->instance_id_; };
+  // Children made under a dying object by its hooks go with it, in the creation order of the
+  // dying objects.
+  auto find_orphans = [this](std::vector<GameObject*>& orphans) {
+    orphans.clear();
+    for (GameObject* object : torn_objects_) {
       for (Transform* child : object->transform_.children_) {
         if (!child->owner_.destroying_) orphans.push_back(&child->owner_);
       }
     }
+  };
+  std::vector<GameObject*> orphans;
+  for (find_orphans(orphans); !orphans.empty(); find_orphans(orphans)) {
+    std::sort(torn_objects_.begin(), torn_objects_.end(), by_id);
+    find_orphans(orphans);
     for (GameObject* orphan : orphans) TearDown(*orphan);
-    more = !orphans.empty();
   }
-  for (auto& object : objects_) {
+  for (GameObject* object : torn_objects_) {
     Transform* parent = object->transform_.parent_;
-    if (!object->destroying_ || parent == nullptr || parent->owner_.destroying_) continue;
+    if (parent == nullptr || parent->owner_.destroying_) continue;
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_),
                    siblings.end());
     object->transform_.parent_ = nullptr;
   }
   auto gone = [](Component* c) { return c->destroying_; };
-  for (Component* c : components_) {
-    if (c->destroying_) component_by_id_.erase(c->instance_id_);
+  if (!torn_components_.empty()) {
+    for (Component* c : torn_components_) component_by_id_.erase(c->instance_id_);
+    Component* earliest =
+        *std::min_element(torn_components_.begin(), torn_components_.end(), by_id);
+    auto first = std::lower_bound(components_.begin(), components_.end(), earliest, by_id);
+    components_.erase(std::remove_if(first, components_.end(), gone), components_.end());
+    for (std::vector<Component*>* list : {&fixed_updaters_, &updaters_, &late_updaters_}) {
+      list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    }
+    start_queue_.erase(std::remove_if(start_queue_.begin(), start_queue_.end(), gone),
+                       start_queue_.end());
+    awake_queue_.erase(std::remove_if(awake_queue_.begin(), awake_queue_.end(), gone),
+                       awake_queue_.end());
+    // Components destroyed on their own leave their living objects, in creation order of those.
+    std::vector<GameObject*> owners;
+    for (Component* c : torn_components_) {
+      if (!c->game_object_->destroying_) owners.push_back(c->game_object_);
+    }
+    std::sort(owners.begin(), owners.end(), by_id);
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (GameObject* owner : owners) {
+      auto& list = owner->components_;
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [](const std::unique_ptr<Component>& c) { return c->destroying_; }),
+                 list.end());
+    }
+    torn_components_.clear();
   }
-  components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
-                    components_.end());
-  for (std::vector<Component*>* list : {&fixed_updaters_, &updaters_, &late_updaters_}) {
-    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+  if (!torn_objects_.empty()) {
+    for (GameObject* object : torn_objects_) object_by_id_.erase(object->instance_id_);
+    GameObject* earliest = *std::min_element(torn_objects_.begin(), torn_objects_.end(), by_id);
+    auto first = std::lower_bound(objects_.begin(), objects_.end(), earliest->instance_id_,
+                                  [](const std::unique_ptr<GameObject>& o, std::uint64_t id) {
+                                    return o->instance_id_ < id;
+                                  });
+    torn_objects_.clear();
+    objects_.erase(
+        std::remove_if(first, objects_.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),
+        objects_.end());
   }
-  start_queue_.erase(std::remove_if(start_queue_.begin(), start_queue_.end(), gone),
-                     start_queue_.end());
-  awake_queue_.erase(std::remove_if(awake_queue_.begin(), awake_queue_.end(), gone),
-                     awake_queue_.end());
-  // Components destroyed on their own leave their living objects.
-  for (auto& object : objects_) {
-    if (object->destroying_) continue;
-    auto& list = object->components_;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const std::unique_ptr<Component>& c) { return c->destroying_; }),
-               list.end());
-  }
-  for (auto& object : objects_) {
-    if (object->destroying_) object_by_id_.erase(object->instance_id_);
-  }
-  objects_.erase(
-      std::remove_if(objects_.begin(), objects_.end(),
-                     [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),
-      objects_.end());
 }
 
 void World::LoadSceneNow(std::size_t entry) {

@@ -251,6 +251,9 @@ class World {
   std::vector<Component*> start_queue_;
   std::vector<Component*> awake_queue_;
   std::vector<PendingDestroy> pending_destroys_;
+  // Torn down and not yet freed.
+  std::vector<GameObject*> torn_objects_;
+  std::vector<Component*> torn_components_;
   std::uint64_t next_instance_id_ = 1;
   std::uint64_t query_version_ = 0;
   int build_depth_ = 0;

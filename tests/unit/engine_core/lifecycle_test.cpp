@@ -463,5 +463,38 @@ TEST(Lifecycle, ADestroyedUpdaterLeavesTheFrameAndLaterOnesKeepTheirOrder) {
                               "First.LateUpdate", "Third.LateUpdate", "Fourth.LateUpdate"}));
 }
 
+// Leaves a piece of itself under its own object as it goes down.
+class Debris : public Component {
+ public:
+  explicit Debris(Journal* journal) : journal_(journal) {}
+  void OnDestroy() override {
+    world().CreateObject(name() + " debris", &gameObject())->AddComponent<Recorder>(journal_);
+  }
+
+ private:
+  Journal* journal_;
+};
+
+TEST(Lifecycle, PiecesMadeUnderDyingObjectsGoInTheOrderTheirObjectsWereMade) {
+  Journal journal;  // outlives the World, whose teardown still writes to it
+  World world;
+  GameObject* first = world.CreateObject("First");
+  first->AddComponent<Debris>(&journal);
+  GameObject* second = world.CreateObject("Second");
+  second->AddComponent<Debris>(&journal);
+  GameObject* survivor = world.CreateObject("Survivor");
+  world.Step(0.01f);
+  world.Destroy(second);
+  world.Destroy(first);
+  world.Step(0.01f);
+  // Second went down first, but First was made first.
+  EXPECT_EQ(journal,
+            (Journal{"Second debris.Awake", "Second debris.OnEnable", "First debris.Awake",
+                     "First debris.OnEnable", "First debris.OnDisable", "First debris.OnDestroy",
+                     "Second debris.OnDisable", "Second debris.OnDestroy"}));
+  EXPECT_EQ(world.objectCount(), 1u);
+  EXPECT_EQ(world.RootObjects(), (std::vector<GameObject*>{survivor}));
+}
+
 }  // namespace
 }  // namespace bs
