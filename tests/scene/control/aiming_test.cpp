@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "tests/scene/control/control_scene.h"
 
@@ -56,6 +58,11 @@ struct SensitivityCase {
   std::optional<float> stored;
   float degrees;  // for a tenth of the screen's height
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SensitivityCase& c, std::ostream* out) {
+  *out << "sensitivity " << (c.stored ? std::to_string(*c.stored) : std::string("unset"));
+}
 
 class AimSensitivity : public ::testing::TestWithParam<SensitivityCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -44,6 +45,11 @@ struct BroadsideCase {
   int keep_guns;  // the group's guns after trimming; 0 keeps them all
   int fired;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BroadsideCase& c, std::ostream* out) {
+  *out << c.ship << " with " << c.keep_guns << " guns kept";
+}
 
 class BroadsidePress : public ::testing::TestWithParam<BroadsideCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,6 +97,11 @@ struct ObstacleCase {
   std::function<void(GameObject*)> shape;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ObstacleCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ObstaclesOfEveryShape : public TriggerContacts,
                               public testing::WithParamInterface<ObstacleCase> {};
 
@@ -183,6 +189,11 @@ struct PartingCase {
   std::function<void(GameObject* ship, GameObject* rock)> part;
   Journal after;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PartingCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PartingWithoutMoving : public TriggerContacts,
                              public testing::WithParamInterface<PartingCase> {};

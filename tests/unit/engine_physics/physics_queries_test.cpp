@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ struct ShotCase {
   Vec3 normal;
   float distance;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ShotCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ShotsAtEachShape : public PhysicsQueries, public testing::WithParamInterface<ShotCase> {
  protected:

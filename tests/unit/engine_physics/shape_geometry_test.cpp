@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/physics/triangle_mesh.h"
@@ -31,6 +32,11 @@ struct RayCase {
   float distance;
   Vec3 normal;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RayCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RayBoxTest : public testing::TestWithParam<RayCase> {};
 
