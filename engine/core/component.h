@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/object_ref.h"
 #include "engine/routines/routine.h"
 
 namespace bs {
@@ -91,9 +92,12 @@ class Component {
  private:
   friend class World;
   friend class GameObject;
+  template <class>
+  friend class Ref;
 
   GameObject* game_object_ = nullptr;
   std::uint64_t instance_id_ = 0;
+  std::uint32_t ref_slot_ = 0;  // in the World's table of live objects and components
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable called and not yet matched by OnDisable

@@ -103,6 +103,8 @@ class GameObject {
   friend class World;
   friend class Transform;
   friend class SceneManager;
+  template <class>
+  friend class Ref;
 
   void Attach(std::unique_ptr<Component> component, std::uint8_t frame_hooks);
   template <class T>
@@ -120,6 +122,7 @@ class GameObject {
   std::string name_;
   std::string tag_ = "Untagged";
   std::uint64_t instance_id_ = 0;
+  std::uint32_t ref_slot_ = 0;  // in the World's table of live objects and components
   int layer_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;

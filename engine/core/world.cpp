@@ -130,6 +130,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   GameObject& ref = *object;
   objects_.push_back(std::move(object));
   object_by_id_[ref.instance_id_] = &ref;
+  ref.ref_slot_ = TakeSlot(ref.instance_id_);
   if (parent != nullptr) {
     ref.transform_.SetParent(&parent->transform_, false);
   }
@@ -147,6 +148,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
   if (frame_hooks & kUpdateHook) updaters_.push_back(&c);
   if (frame_hooks & kLateUpdateHook) late_updaters_.push_back(&c);
   component_by_id_[c.instance_id_] = &c;
+  c.ref_slot_ = TakeSlot(c.instance_id_);
   if (owner.destroying_) {
     // Added to an object that is going away: it goes too, never woken.
     c.destroying_ = true;
@@ -323,7 +325,10 @@ void World::FreeTornDown() {
   }
   auto gone = [](Component* c) { return c->destroying_; };
   if (!torn_components_.empty()) {
-    for (Component* c : torn_components_) component_by_id_.erase(c->instance_id_);
+    for (Component* c : torn_components_) {
+      component_by_id_.erase(c->instance_id_);
+      FreeSlot(c->ref_slot_, c->instance_id_);
+    }
     Component* earliest =
         *std::min_element(torn_components_.begin(), torn_components_.end(), by_id);
     auto first = std::lower_bound(components_.begin(), components_.end(), earliest, by_id);
@@ -351,7 +356,10 @@ void World::FreeTornDown() {
     torn_components_.clear();
   }
   if (!torn_objects_.empty()) {
-    for (GameObject* object : torn_objects_) object_by_id_.erase(object->instance_id_);
+    for (GameObject* object : torn_objects_) {
+      object_by_id_.erase(object->instance_id_);
+      FreeSlot(object->ref_slot_, object->instance_id_);
+    }
     GameObject* earliest = *std::min_element(torn_objects_.begin(), torn_objects_.end(), by_id);
     auto first = std::lower_bound(objects_.begin(), objects_.end(), earliest->instance_id_,
                                   [](const std::unique_ptr<GameObject>& o, std::uint64_t id) {
@@ -430,6 +438,25 @@ std::vector<GameObject*> World::RootObjects() const {
     if (object->transform_.parent_ == nullptr && !object->destroying_) out.push_back(object.get());
   }
   return out;
+}
+
+std::uint32_t World::TakeSlot(std::uint64_t id) {
+  std::uint32_t slot;
+  if (free_slots_.empty()) {
+    slot = static_cast<std::uint32_t>(slot_ids_.size());
+    slot_ids_.push_back(id);
+  } else {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+    slot_ids_[slot] = id;
+  }
+  return slot;
+}
+
+void World::FreeSlot(std::uint32_t slot, std::uint64_t id) {
+  if (slot_ids_[slot] != id) return;
+  slot_ids_[slot] = 0;
+  free_slots_.push_back(slot);
 }
 
 GameObject* World::FindById(std::uint64_t instance_id) const {

@@ -214,6 +214,15 @@ class World {
   void UpdateActiveState(GameObject& object);
   void EndBuild();
   void NoteQueryChange() { ++query_version_; }
+  // The slot table behind Ref: slot_ids_[slot] is the id of the live object or component that
+  // holds the slot, 0 for a free one (ids start at 1, slot 0 is never handed out).
+  template <class>
+  friend class Ref;
+  bool SlotHolds(std::uint32_t slot, std::uint64_t id) const {
+    return slot < slot_ids_.size() && slot_ids_[slot] == id;
+  }
+  std::uint32_t TakeSlot(std::uint64_t id);
+  void FreeSlot(std::uint32_t slot, std::uint64_t id);
   void Call(Component& c, Hook hook);
   void RunPendingStarts();
   void RunPhase(const std::vector<Component*>& list, Hook hook);
@@ -240,6 +249,9 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<ContextBase>> contexts_;
   std::vector<std::type_index> context_order_;
 
+  // Before the objects: a Ref read while the last of them are freed finds the table.
+  std::vector<std::uint64_t> slot_ids_{0};
+  std::vector<std::uint32_t> free_slots_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<std::uint64_t, GameObject*> object_by_id_;
   std::vector<Component*> components_;
@@ -269,12 +281,7 @@ class World {
 
 template <class T>
 T* Ref<T>::get() const {
-  if (world_ == nullptr) return nullptr;
-  if constexpr (std::is_base_of_v<GameObject, T>) {
-    return world_->FindById(id_);
-  } else {
-    return dynamic_cast<T*>(world_->FindComponentById(id_));
-  }
+  return world_ != nullptr && world_->SlotHolds(slot_, id_) ? target_ : nullptr;
 }
 
 }  // namespace bs

@@ -496,5 +496,40 @@ TEST(Lifecycle, PiecesMadeUnderDyingObjectsGoInTheOrderTheirObjectsWereMade) {
   EXPECT_EQ(world.RootObjects(), (std::vector<GameObject*>{survivor}));
 }
 
+TEST(Lifecycle, AReferenceToAFreedThingStaysNullWhenItsPlaceIsReused) {
+  World world;
+  GameObject* splash = world.CreateObject("Splash");
+  auto* rec = world.CreateObject("Sound")->AddComponent<HullUpdater>();
+  Ref<GameObject> splash_ref = splash;
+  Ref<HullUpdater> rec_ref = rec;
+  Ref<Component> as_component = rec;
+  world.Destroy(splash);
+  world.Destroy(rec);
+  world.Step(0.01f);
+  EXPECT_FALSE(splash_ref);
+  EXPECT_FALSE(rec_ref);
+  EXPECT_FALSE(as_component);
+  // New things made after the freeing: the old references still name nothing.
+  std::vector<Ref<GameObject>> fresh;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* go = world.CreateObject("Splash");
+    go->AddComponent<HullUpdater>();
+    fresh.push_back(go);
+  }
+  EXPECT_FALSE(splash_ref);
+  EXPECT_FALSE(rec_ref);
+  for (const Ref<GameObject>& ref : fresh) {
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->name(), "Splash");
+    EXPECT_NE(ref->GetComponent<HullUpdater>(), nullptr);
+  }
+  // A reference made in another World never finds this one's things.
+  World other;
+  Ref<GameObject> elsewhere = other.CreateObject("Splash");
+  other.Destroy(elsewhere.get());
+  other.Step(0.01f);
+  EXPECT_FALSE(elsewhere);
+}
+
 }  // namespace
 }  // namespace bs
