@@ -195,20 +195,28 @@ void SceneRenderer::SetFog(ShaderProgram& p, const SceneLook& look) {
               look.fog_mode == 0 && look.haze_distance > 0.0f ? 1.0f / look.haze_distance : 0.0f);
 }
 
-void SceneRenderer::DrawSky(const Matrix4& view_projection, const RenderView& view,
-                            const SceneLook& look) {
-  if (view.clear == Camera::ClearFlags::kSolidColor) {
-    glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return;
+bool SceneRenderer::ClearView(const RenderView& view) {
+  switch (view.clear) {
+    case Camera::ClearFlags::kSolidColor:
+      glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      return false;
+    case Camera::ClearFlags::kDepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      return false;
+    case Camera::ClearFlags::kNothing:
+      return false;
+    default:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      return true;
   }
-  if (view.clear == Camera::ClearFlags::kDepthOnly) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    return;
-  }
-  if (view.clear == Camera::ClearFlags::kNothing) return;
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawSky(const Matrix4& view_projection, const SceneLook& look) {
+  // Drawn after the solid scene at the far plane, so only the pixels that nothing covers pay
+  // for the sky.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   sky_program_.Use();
@@ -221,7 +229,6 @@ void SceneRenderer::DrawSky(const Matrix4& view_projection, const RenderView& vi
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
@@ -287,16 +294,38 @@ void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& lo
   glViewport(0, 0, reflection_width_, reflection_height_);
   glDisable(GL_SCISSOR_TEST);
   Matrix4 mirrored = view.view_projection * MirrorAbove(height);
-  RenderView sky_view = view;
-  sky_view.clear = Camera::ClearFlags::kSkybox;
-  DrawSky(mirrored, sky_view, look);
+  glClear(GL_DEPTH_BUFFER_BIT);
   Vec3 eye{view.position.x, 2.0f * height - view.position.y, view.position.z};
   const float above[4] = {0.0f, 1.0f, 0.0f, -height};
   DrawMeshes(opaque_, mirrored, eye, look, above);
+  DrawSky(mirrored, look);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
   glViewport(view.x, view.y, view.width, view.height);
   glScissor(view.x, view.y, view.width, view.height);
   glEnable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::SetWaves(float height, float length) {
+  // Five waves crossing at odd angles, each shorter and lower than the last; deep-water waves
+  // travel at the speed sqrt(g / k).
+  static constexpr Vec2 kDirections[kWaveCount] = {
+      {1.0f, 0.2f}, {-0.4f, 1.0f}, {0.7f, -0.7f}, {-1.0f, -0.3f}, {0.3f, 0.9f}};
+  static constexpr float kScales[kWaveCount] = {1.0f, 0.617f, 0.383f, 0.271f, 0.173f};
+  constexpr float kGravity = 9.81f;
+  float travel[kWaveCount * 3];
+  float tilt[kWaveCount * 2];
+  for (int i = 0; i < kWaveCount; ++i) {
+    const Vec2 d = kDirections[i].normalized();
+    const float k = 2.0f * 3.14159265f / (length * kScales[i]);
+    const float steepness = height * kScales[i] * k;
+    travel[i * 3 + 0] = d.x * k;
+    travel[i * 3 + 1] = d.y * k;
+    travel[i * 3 + 2] = std::sqrt(kGravity / k) * k;
+    tilt[i * 2 + 0] = d.x * steepness;
+    tilt[i * 2 + 1] = d.y * steepness;
+  }
+  glUniform3fv(sea_program_.Uniform("u_wave_travel"), kWaveCount, travel);
+  glUniform2fv(sea_program_.Uniform("u_wave_tilt"), kWaveCount, tilt);
 }
 
 void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
@@ -326,7 +355,7 @@ void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
         m != nullptr ? m->GetFloat("WaveHeight", kDefaultWaveHeight) : kDefaultWaveHeight;
     float wave_length =
         m != nullptr ? m->GetFloat("WaveLength", kDefaultWaveLength) : kDefaultWaveLength;
-    glUniform1f(sea_program_.Uniform("u_wave_height"), std::max(0.0f, wave_height));
+    SetWaves(std::max(0.0f, wave_height), std::max(0.1f, wave_length));
     glUniform1f(sea_program_.Uniform("u_wave_length"), std::max(0.1f, wave_length));
     bool reflective = m != nullptr && m->HasFloat("Reflective") ? m->GetFloat("Reflective") > 0.5f
                                                                 : look.reflective_sea;
@@ -426,11 +455,12 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   glViewport(view.x, view.y, view.width, view.height);
   glScissor(view.x, view.y, view.width, view.height);
   glEnable(GL_SCISSOR_TEST);
-  DrawSky(view.view_projection, view, look);
+  const bool sky = ClearView(view);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   DrawMeshes(opaque_, view.view_projection, view.position, look, kNoClip);
   if (!seas_.empty()) DrawSeas(view, look);
+  if (sky) DrawSky(view.view_projection, look);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

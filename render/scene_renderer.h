@@ -82,15 +82,20 @@ class SceneRenderer {
   };
 
   void Collect(World& world, const RenderView& view);
-  void DrawSky(const Matrix4& view_projection, const RenderView& view, const SceneLook& look);
+  // Clears what the view's camera asks to; true when the sky is to fill what the scene leaves.
+  bool ClearView(const RenderView& view);
+  void DrawSky(const Matrix4& view_projection, const SceneLook& look);
   void DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
                   const Vec3& eye, const SceneLook& look, const float clip_plane[4]);
   void DrawSeas(const RenderView& view, const SceneLook& look);
+  void SetWaves(float height, float length);
   void RenderReflection(const RenderView& view, const SceneLook& look, float height);
   void DrawLines(World& world, const RenderView& view);
   void DrawParticles(World& world, const RenderView& view);
   void SetFog(ShaderProgram& program, const SceneLook& look);
   void EnsureReflectionTarget(int width, int height);
+
+  static constexpr int kWaveCount = 5;
 
   ShaderProgram mesh_program_;
   ShaderProgram sky_program_;

@@ -81,31 +81,44 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+out vec4 v_near;
+out vec4 v_far;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_ndc = corner * 2.0 - 1.0;
-  gl_Position = vec4(v_ndc, 1.0, 1.0);
+  vec2 ndc = corner * 2.0 - 1.0;
+  // The view ray's ends in the world, still homogeneous: interpolated over the screen they
+  // stay exact, and the pixels need only divide.
+  v_near = u_inverse_view_proj * vec4(ndc, -1.0, 1.0);
+  v_far = u_inverse_view_proj * vec4(ndc, 1.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_proj;
+in vec4 v_near;
+in vec4 v_far;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 out vec4 o_color;
 void main() {
-  vec4 near_point = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 direction = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
-  float up = max(direction.y, 0.0);
-  vec3 color = mix(u_sky_horizon, u_sky_top, pow(up, 0.6));
+  vec3 direction = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
+  vec3 color = mix(u_sky_horizon, u_sky_top, sqrt(max(direction.y, 0.0)));
+  // The sun's disc and its glow, by repeated squaring: cheaper than pow on a software GPU.
   float sun = max(dot(direction, -u_sun_direction), 0.0);
-  color += u_sun_color * (pow(sun, 800.0) * 2.0 + pow(sun, 12.0) * 0.15);
+  float s4 = sun * sun;
+  s4 *= s4;
+  float s8 = s4 * s4;
+  float disc = s8 * s8;
+  disc *= disc;
+  disc *= disc;
+  disc *= disc;
+  disc *= disc;
+  disc *= disc;
+  color += u_sun_color * (disc * 2.0 + s8 * s4 * 0.15);
   o_color = vec4(color, 1.0);
 }
 )";
@@ -133,7 +146,8 @@ uniform vec3 u_camera;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 uniform float u_time;
-uniform float u_wave_height;
+uniform vec3 u_wave_travel[5];
+uniform vec2 u_wave_tilt[5];
 uniform float u_wave_length;
 uniform float u_reflective;
 uniform sampler2D u_reflection;
@@ -141,18 +155,21 @@ uniform vec2 u_viewport_origin;
 uniform vec2 u_viewport_size;
 out vec4 o_color;
 
-// Slope of a few travelling waves: their sum's gradient tilts the surface normal.
+// Slope of a few travelling waves: their sum's gradient tilts the surface normal. Each wave is
+// given as its direction times its wave number and its angular speed (u_wave_travel), and its
+// direction times its steepness (u_wave_tilt).
+// A cosine from two parabolas, within a few hundredths of the true one: a software GPU spends
+// far longer on cos itself, five times over on every pixel of the sea.
+float RoughCos(float phase) {
+  float t = fract(phase * 0.15915494 + 0.75) * 2.0 - 1.0;
+  return 4.0 * t * (1.0 - abs(t));
+}
+
 vec2 WaveSlope(vec2 p) {
   vec2 slope = vec2(0.0);
-  const vec2 dirs[5] = vec2[5](vec2(1.0, 0.2), vec2(-0.4, 1.0), vec2(0.7, -0.7),
-                               vec2(-1.0, -0.3), vec2(0.3, 0.9));
-  const float scales[5] = float[5](1.0, 0.617, 0.383, 0.271, 0.173);
   for (int i = 0; i < 5; ++i) {
-    vec2 d = normalize(dirs[i]);
-    float k = 6.2831853 / (u_wave_length * scales[i]);
-    float speed = sqrt(9.81 / k);
-    float phase = k * dot(d, p) - speed * k * u_time;
-    slope += d * (u_wave_height * scales[i] * k * cos(phase));
+    float phase = dot(u_wave_travel[i].xy, p) - u_wave_travel[i].z * u_time;
+    slope += u_wave_tilt[i] * RoughCos(phase);
   }
   return slope;
 }
@@ -202,9 +219,11 @@ void main() {
   vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
   vec3 to_camera = normalize(u_camera - v_world);
   float facing = max(dot(n, to_camera), 0.0);
-  float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
+  float grazing = 1.0 - facing;
+  float grazing2 = grazing * grazing;
+  float fresnel = 0.02 + 0.98 * grazing2 * grazing2 * grazing;
   vec3 bounce = reflect(-to_camera, n);
-  vec3 sky = mix(u_sky_horizon, u_sky_top, pow(max(bounce.y, 0.0), 0.6));
+  vec3 sky = mix(u_sky_horizon, u_sky_top, sqrt(max(bounce.y, 0.0)));
   vec3 reflection = sky;
   if (u_reflective > 0.5) {
     vec2 uv = (gl_FragCoord.xy - u_viewport_origin) / u_viewport_size;
@@ -216,11 +235,20 @@ void main() {
   float strength = u_reflective > 0.5 ? 0.85 : 0.5;
   vec3 color = mix(water, reflection, clamp(fresnel * strength + 0.08, 0.0, 1.0));
   vec3 half_way = normalize(to_camera - u_sun_direction);
-  float toward_sun = max(dot(n, half_way), 0.0);
   // A soft sheen marks the sun's path; the glitter in it comes from wavelets far smaller than
-  // the waves, each a tiny mirror that catches the sun for a moment.
-  color += u_sun_color * pow(toward_sun, 300.0) * (u_reflective > 0.5 ? 0.2 : 0.12);
-  color += u_sun_color * Glitter(v_world.xz, footprint) * pow(toward_sun, 64.0);
+  // the waves, each a tiny mirror that catches the sun for a moment. Powers by repeated
+  // squaring: the 64th for the glitter's spread, the 256th for the sheen.
+  float lobe = max(dot(n, half_way), 0.0);
+  lobe *= lobe;
+  lobe *= lobe;
+  lobe *= lobe;
+  lobe *= lobe;
+  lobe *= lobe;
+  lobe *= lobe;
+  float sheen = lobe * lobe;
+  sheen *= sheen;
+  color += u_sun_color * sheen * (u_reflective > 0.5 ? 0.2 : 0.12);
+  if (lobe > 0.002) color += u_sun_color * Glitter(v_world.xz, footprint) * lobe;
   o_color = vec4(ApplyFog(color, distance(u_camera, v_world)), 1.0);
 }
 )";

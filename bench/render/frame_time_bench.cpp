@@ -1,6 +1,8 @@
-// Frame time of the Sandbox view at 1280x720: a World step and the whole frame drawn and
+// Frame time of the Sandbox battle view at 1280x720: a World step and the whole frame drawn and
 // finished by the GPU (llvmpipe on a machine without one), for the simple and the reflective
-// sea. Reports the median and the 99th percentile of single frames.
+// sea. The player's deck gun fires at the sea under its sight once a second, so the frames
+// hold ships, balls, splashes, the sight and the battle screen. Reports the median and the
+// 99th percentile of single frames and what an average frame drew.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,8 @@
 #include "engine/core/world.h"
 #include "engine/graphics/quality_settings.h"
 #include "engine/input/input.h"
+#include "game/control/hud_controller.h"
+#include "game/core/game_data.h"
 #include "platform/window/game_window.h"
 #include "render/frame_renderer.h"
 #include "scenes/scene_catalog.h"
@@ -23,6 +27,9 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+// Battle seconds before the measure: the ships have entered and the camera has settled.
+constexpr int kSettleFrames = 180;
+constexpr int kFramesBetweenShots = 60;
 
 void BM_SandboxFrame(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
@@ -50,12 +57,21 @@ void BM_SandboxFrame(benchmark::State& state) {
   world.AddSystem<Input>(kWidth, kHeight);
   RegisterGame(world);
   world.scenes().LoadScene("Sandbox");
-  world.Step(World::kDefaultFrameTime);
+  for (int i = 0; i < kSettleFrames; ++i) world.Step(World::kDefaultFrameTime);
   QualitySettings::Of(world).SetQualityLevel(static_cast<int>(state.range(0)));
+  GameObject* mine = GameData::Of(world).MY_SHIP;
+  HUDController* hud = mine != nullptr ? mine->GetComponent<HUDController>() : nullptr;
+  if (hud == nullptr) {
+    state.SkipWithError("the Sandbox has no player's ship");
+    return;
+  }
 
   std::vector<double> frame_ms;
+  double meshes = 0, particles = 0, lines = 0;
+  int frame = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    if (frame++ % kFramesBetweenShots == 0) hud->ButtonLongRange();
     world.Step(World::kDefaultFrameTime);
     renderer->Render(world, window->framebufferWidth(), window->framebufferHeight());
     glFinish();
@@ -63,6 +79,10 @@ void BM_SandboxFrame(benchmark::State& state) {
     frame_ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
+    const SceneRenderer::Counts& drawn = renderer->sceneCounts();
+    meshes += drawn.meshes;
+    particles += drawn.particles;
+    lines += drawn.lines;
   }
   std::sort(frame_ms.begin(), frame_ms.end());
   auto at = [&](double share) {
@@ -72,13 +92,17 @@ void BM_SandboxFrame(benchmark::State& state) {
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
   state.counters["fps_median"] = 1000.0 / at(0.5);
+  const double frames = static_cast<double>(frame_ms.size());
+  state.counters["meshes"] = meshes / frames;
+  state.counters["particles"] = particles / frames;
+  state.counters["ribbons"] = lines / frames;
 }
 BENCHMARK(BM_SandboxFrame)
     ->ArgName("quality")
     ->Arg(1)
     ->Arg(3)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Iterations(600);
 
 }  // namespace
 }  // namespace bs
