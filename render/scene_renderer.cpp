@@ -294,11 +294,13 @@ void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& lo
   glViewport(0, 0, reflection_width_, reflection_height_);
   glDisable(GL_SCISSOR_TEST);
   Matrix4 mirrored = view.view_projection * MirrorAbove(height);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  // Only what stands above the water is mirrored; where nothing does, the clear alpha lets the
+  // sea show its own reflection of the sky.
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Vec3 eye{view.position.x, 2.0f * height - view.position.y, view.position.z};
   const float above[4] = {0.0f, 1.0f, 0.0f, -height};
   DrawMeshes(opaque_, mirrored, eye, look, above);
-  DrawSky(mirrored, look);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
   glViewport(view.x, view.y, view.width, view.height);
   glScissor(view.x, view.y, view.width, view.height);

@@ -56,10 +56,11 @@ uniform vec3 u_camera;
 uniform vec4 u_clip_plane;
 out vec4 o_color;
 
-// Bright sunlit faces roll off softly instead of clipping flat white.
+// Bright sunlit faces roll off softly instead of clipping flat white (a rational curve: no
+// exp on every pixel of every ship).
 vec3 Shoulder(vec3 c) {
   vec3 over = max(c - 0.8, 0.0);
-  return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over * 5.0));
+  return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);
 }
 
 void main() {
@@ -228,7 +229,8 @@ void main() {
   if (u_reflective > 0.5) {
     vec2 uv = (gl_FragCoord.xy - u_viewport_origin) / u_viewport_size;
     uv += n.xz * 0.03;
-    reflection = texture(u_reflection, clamp(uv, 0.001, 0.999)).rgb;
+    vec4 mirrored = texture(u_reflection, clamp(uv, 0.001, 0.999));
+    reflection = mix(sky, mirrored.rgb, mirrored.a);
   }
   float diffuse = max(dot(n, -u_sun_direction), 0.0);
   vec3 water = u_color.rgb * (u_ambient + u_sun_color * diffuse * 0.6);
