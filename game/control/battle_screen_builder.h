@@ -16,8 +16,9 @@ class World;
 //   "LeaveTheGame" dialog with "ClickLeaveTheGameYes" / "ClickLeaveTheGameNo", opened by
 //   "ClickLeaveTheGame"; the "LoadingAd" cover.
 // The online screen adds "ClickCallGameInfo" and the "GameInfo" panel (the "Scoreboard" rows
-// "0".."9" with "Name", "Score", "Kills", "Deaths"; "GameInfoPing" / "NetPing",
-// "GameInfoTime" / "MapTimeValue", "GameInfoNextMapTime"), "PingIsToHigh" and the "Bonuses"
+// "0".."9" with "Name", "Score", "Kills", "Deaths" under their "ScoreCaptions"; the "InfoFoot"
+// band with "GameInfoPing" / "NetPing", "GameInfoTime" / "MapTimeValue",
+// "GameInfoNextMapTime"), "PingIsToHigh" and the "Bonuses"
 // panel of "YearlyBonus", "MatchBonus" and "MonthlyBonus" with icons "1".."8"; with
 // skip_button, the tutorial's "Skip". The level screen adds "Restart" and "Home".
 struct BattleScreenOptions {

@@ -115,6 +115,40 @@ TEST_F(RenderTest, SimpleAndReflectiveSeaDifferWhileTheSkyStaysTheSame) {
   EXPECT_GT(mirrored_red, 20);
 }
 
+// Looking down at the sun's mirror image on the water, at both graphics levels: the glitter is
+// fine sparkle on dark water, never a bright patch that would hide a ball or a splash.
+TEST_F(RenderTest, SunGlitterIsFineSparkleWithoutBrightPatches) {
+  auto world = NewWorld();
+  // The default sun stands high in the south-east; this camera looks at its reflection.
+  AddCamera(*world, {0, 10, 0}, {45, 150, 0});
+  AddOpenSea(*world);
+  world->Step(1.0f / 60.0f);
+  auto bright = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; };
+  for (int level : {1, 3}) {
+    ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(level));
+    Screenshot shot = Draw(*world);
+    int bright_pixels = 0;
+    int patches = 0;
+    for (int y = 0; y + 4 <= kHeight; y += 2) {
+      for (int x = 0; x + 4 <= kWidth; x += 2) {
+        int n = 0;
+        for (int dy = 0; dy < 4; ++dy) {
+          for (int dx = 0; dx < 4; ++dx) n += bright(PixelAt(shot, x + dx, y + dy)) ? 1 : 0;
+        }
+        patches += n == 16 ? 1 : 0;
+      }
+    }
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) bright_pixels += bright(PixelAt(shot, x, y)) ? 1 : 0;
+    }
+    EXPECT_EQ(patches, 0) << "quality " << level;
+    EXPECT_LT(bright_pixels, kWidth * kHeight / 50) << "quality " << level;
+    // Most of the view is water darker than the sky.
+    Color mean = MeanOver(shot, 0, 0, kWidth, kHeight);
+    EXPECT_LT(mean.r + mean.g + mean.b, 1.2f) << "quality " << level;
+  }
+}
+
 struct PlacementCase {
   const char* name;
   Vec3 position;
