@@ -26,6 +26,10 @@ bool PrepareRay(Vec3 origin, Vec3 direction, float max_distance, Vec3& unit) {
   return true;
 }
 
+// Every point: the reach of a ray without end.
+constexpr physics::Aabb kEverywhere{{-Mathf::kInfinity, -Mathf::kInfinity, -Mathf::kInfinity},
+                                    {Mathf::kInfinity, Mathf::kInfinity, Mathf::kInfinity}};
+
 Vec3 VelocityOf(const Rigidbody* body) {
   return body != nullptr ? body->velocity() : Vec3{};
 }
@@ -57,17 +61,23 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
                                                 QueryTriggers triggers) const {
   Vec3 unit;
   if (!PrepareRay(origin, direction, max_distance, unit)) return std::nullopt;
+  const physics::Aabb reach = std::isfinite(max_distance)
+                                  ? physics::SegmentBounds(origin, origin + unit * max_distance)
+                                  : kEverywhere;
+  return NearestHit(origin, unit, max_distance, reach, layer_mask, triggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::NearestHit(Vec3 origin, Vec3 unit, float max_distance,
+                                                   const physics::Aabb& reach, LayerMask layer_mask,
+                                                   QueryTriggers triggers) const {
   float limit = max_distance;
   Collider* nearest = nullptr;
   physics::RayHitInfo best{};
-  // A ball's stretch of flight is short: most colliders lie clear of the box around it.
-  const bool bounded = std::isfinite(max_distance);
-  const physics::Aabb reach =
-      bounded ? physics::SegmentBounds(origin, origin + unit * max_distance) : physics::Aabb{};
   for (const Placed& placed : PlacedColliders()) {
     if ((placed.layer_bit & layer_mask) == 0) continue;
     if (triggers == QueryTriggers::kIgnore && placed.trigger) continue;
-    if (bounded && !reach.Overlaps(placed.bounds)) continue;
+    // A ball's stretch of flight is short: most colliders lie clear of the box around it.
+    if (!reach.Overlaps(placed.bounds)) continue;
     physics::RayHitInfo hit;
     if (!physics::RayShape(*placed.shape, origin, unit, limit, hit)) continue;
     if (nearest == nullptr || hit.distance < best.distance) {
@@ -99,7 +109,10 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(Vec3 start, Vec3 end, LayerMask
   Vec3 path = end - start;
   float length = path.magnitude();
   if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
-  return Raycast(start, path / length, length, layer_mask, triggers);
+  Vec3 unit;
+  if (!PrepareRay(start, path / length, length, unit)) return std::nullopt;
+  // The box from both ends, which does not wait for the direction to be worked out.
+  return NearestHit(start, unit, length, physics::SegmentBounds(start, end), layer_mask, triggers);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float max_distance,

@@ -134,6 +134,10 @@ class PhysicsWorld : public WorldSystem {
   // A collider was added or removed, or its trigger flag or shape settings changed.
   void ForgetPlacedColliders() { placed_valid_ = false; }
   const std::vector<Placed>& PlacedColliders() const;
+  // The nearest hit of a ray whose stretch from origin along unit lies within reach.
+  std::optional<RaycastHit> NearestHit(Vec3 origin, Vec3 unit, float max_distance,
+                                       const physics::Aabb& reach, LayerMask layer_mask,
+                                       QueryTriggers triggers) const;
   void Integrate(float dt);
   void CollectEntries();
   void Resolve(float dt);
