@@ -119,6 +119,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  owner_.world().NoteHierarchyChange();
   Changed();
   if (parent_ != nullptr) parent_->children_.push_back(this);
   if (pose_watched_) WatchPose();

@@ -94,6 +94,8 @@ class World {
   // a collider (or has one below it) and any object's change of layer. While it stands still,
   // physics may keep what it placed for earlier ray tests.
   std::uint64_t queryVersion() const { return query_version_; }
+  // Counts the times any transform was given a new parent.
+  std::uint64_t hierarchyVersion() const { return hierarchy_version_; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -214,6 +216,7 @@ class World {
   void UpdateActiveState(GameObject& object);
   void EndBuild();
   void NoteQueryChange() { ++query_version_; }
+  void NoteHierarchyChange() { ++hierarchy_version_; }
   // The slot table behind Ref: slot_ids_[slot] is the id of the live object or component that
   // holds the slot, 0 for a free one (ids start at 1, slot 0 is never handed out).
   template <class>
@@ -268,6 +271,7 @@ class World {
   std::vector<Component*> torn_components_;
   std::uint64_t next_instance_id_ = 1;
   std::uint64_t query_version_ = 0;
+  std::uint64_t hierarchy_version_ = 0;
   int build_depth_ = 0;
   bool stepping_ = false;
   bool loading_scene_ = false;

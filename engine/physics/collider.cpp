@@ -21,6 +21,23 @@ void Collider::ShapeChanged() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // A body is found only while enabled, and every enabling and disabling of one passes through
+  // the physics; only a new parent above the collider changes the answer otherwise.
+  const std::uint64_t hierarchy = world().hierarchyVersion();
+  if (physics_ != nullptr && body_known_ && body_bodies_version_ == physics_->bodies_version_ &&
+      body_hierarchy_version_ == hierarchy) {
+    return body_;
+  }
+  body_ = FindRigidbody();
+  body_known_ = physics_ != nullptr;
+  if (body_known_) {
+    body_bodies_version_ = physics_->bodies_version_;
+    body_hierarchy_version_ = hierarchy;
+  }
+  return body_;
+}
+
+Rigidbody* Collider::FindRigidbody() const {
   for (const Transform* t = &gameObject().transform(); t != nullptr; t = t->parent()) {
     for (const auto& component : t->gameObject().components()) {
       auto* body = dynamic_cast<Rigidbody*>(component.get());

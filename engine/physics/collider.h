@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,11 +57,17 @@ class Collider : public Component {
   friend class PhysicsWorld;
 
   const physics::WorldShape& Rebuild(const Transform& transform) const;
+  Rigidbody* FindRigidbody() const;
 
   physics::ShapeKind kind_;
   bool is_trigger_ = false;
   PhysicsWorld* physics_ = nullptr;
   mutable physics::PoseStamp stamp_;
+  // attachedRigidbody as last found, while no body came or went and nothing was re-parented.
+  mutable Rigidbody* body_ = nullptr;
+  mutable std::uint64_t body_bodies_version_ = 0;
+  mutable std::uint64_t body_hierarchy_version_ = 0;
+  mutable bool body_known_ = false;
   mutable physics::WorldShape shape_;
 };
 

@@ -192,12 +192,14 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
+  ++bodies_version_;
   if (body.physics_ == this) return;
   body.physics_ = this;
   bodies_.push_back(&body);
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
+  ++bodies_version_;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
   body.physics_ = nullptr;
 }

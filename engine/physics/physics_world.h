@@ -156,6 +156,8 @@ class PhysicsWorld : public WorldSystem {
   Vec3 gravity_{0.0f, -10.0f, 0.0f};
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
+  // Counts bodies coming and going: colliders keep the body they move with until it changes.
+  std::uint64_t bodies_version_ = 0;
   std::vector<Contact> contacts_;
   std::vector<Entry> entries_;
   std::vector<Event> events_;

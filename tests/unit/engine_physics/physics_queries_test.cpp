@@ -336,6 +336,32 @@ TEST_F(PhysicsQueries, AHitOnAShipsPartLeadsToTheShipAndItsBody) {
   EXPECT_EQ(body, hit->rigidbody());
 }
 
+TEST_F(PhysicsQueries, AColliderKnowsTheBodyItMovesWithAfterEveryChange) {
+  GameObject* ship = Object("Ship", {});
+  GameObject* boat = Object("Boat", {});
+  GameObject* mast = Object("Mast", {}, ship);
+  auto* collider = mast->AddComponent<BoxCollider>();
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  auto* ship_body = ship->AddComponent<Rigidbody>();
+  EXPECT_EQ(collider->attachedRigidbody(), ship_body);
+  auto* own_body = mast->AddComponent<Rigidbody>();
+  EXPECT_EQ(collider->attachedRigidbody(), own_body);
+  own_body->SetEnabled(false);
+  EXPECT_EQ(collider->attachedRigidbody(), ship_body);
+  auto* boat_body = boat->AddComponent<Rigidbody>();
+  mast->transform().SetParent(&boat->transform());
+  EXPECT_EQ(collider->attachedRigidbody(), boat_body);
+  boat->SetActive(false);
+  boat->SetActive(true);
+  EXPECT_EQ(collider->attachedRigidbody(), boat_body);
+  world_.Destroy(boat_body);
+  world_.Step(0.02f);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  ship->transform().SetParent(&boat->transform());
+  mast->transform().SetParent(&ship->transform());
+  EXPECT_EQ(collider->attachedRigidbody(), ship_body);
+}
+
 TEST_F(PhysicsQueries, EveryWorldHasItsOwnPhysics) {
   World other;
   Object("Wall", {0, 0, 5})->AddComponent<BoxCollider>();
