@@ -8,15 +8,11 @@ class GameObject;
 class Transform;
 
 // Reaches a child object named by a reference that is read every frame (a ball's visible
-// ball) without looking it up by id each time. What it found last stands while that object
-// is still a child of the same parent and the reference still names it; otherwise the
-// reference is read again.
+// ball). A reference reads in constant time through the World's table of live objects, so
+// this is the reference itself: nothing is kept between frames that could go stale.
 class ChildLink {
  public:
   GameObject* Get(const Ref<GameObject>& ref, const Transform& parent);
-
- private:
-  GameObject* last_ = nullptr;
 };
 
 }  // namespace bs
