@@ -10,14 +10,6 @@
 
 namespace bs {
 
-Transform& Component::transform() const {
-  return game_object_->transform();
-}
-
-World& Component::world() const {
-  return game_object_->world();
-}
-
 const std::string& Component::name() const {
   return game_object_->name();
 }

@@ -35,8 +35,8 @@ class Component {
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *game_object_; }
-  Transform& transform() const;
-  World& world() const;
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
   std::uint64_t instanceId() const { return instance_id_; }
   // The object's name, as logs show it.
   const std::string& name() const;
@@ -96,6 +96,9 @@ class Component {
   friend class Ref;
 
   GameObject* game_object_ = nullptr;
+  // Its object's, kept at hand: read by nearly every hook.
+  Transform* transform_ = nullptr;
+  World* world_ = nullptr;
   std::uint64_t instance_id_ = 0;
   std::uint32_t ref_slot_ = 0;  // in the World's table of live objects and components
   bool enabled_ = true;

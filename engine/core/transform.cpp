@@ -18,8 +18,10 @@ Matrix4 Transform::localToWorldMatrix() const {
 }
 
 Vec3 Transform::position() const {
-  return parent_ == nullptr ? local_position_
-                            : parent_->localToWorldMatrix().MultiplyPoint3x4(local_position_);
+  if (parent_ == nullptr) return local_position_;
+  // Under a root (a ball's visible ball, a ship's parts) the parent's kept matrix is the one.
+  if (parent_->parent_ == nullptr) return parent_->localMatrix().MultiplyPoint3x4(local_position_);
+  return parent_->localToWorldMatrix().MultiplyPoint3x4(local_position_);
 }
 
 void Transform::SetPosition(Vec3 position) {

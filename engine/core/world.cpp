@@ -141,6 +141,8 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
                             std::uint8_t frame_hooks) {
   Component& c = *component;
   c.game_object_ = &owner;
+  c.transform_ = &owner.transform_;
+  c.world_ = this;
   c.instance_id_ = next_instance_id_++;
   owner.components_.push_back(std::move(component));
   components_.push_back(&c);
