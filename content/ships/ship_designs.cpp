@@ -21,7 +21,7 @@ constexpr std::array<ShipDesign, 6> kShips{{
         .broadside_aim = {.MaxRotY = 25.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 15.0f},
         .MinRange = 40.0f,
         .deck_camera = {0.0f, 21.0f, -26.0f},
-        .broadside_camera = {0.0f, 12.0f, 2.0f},
+        .broadside_camera = {0.0f, 12.0f, 5.5f},
     },
     {
         .name = "greek_scout",
@@ -51,7 +51,7 @@ constexpr std::array<ShipDesign, 6> kShips{{
         .broadside_aim = {.MaxRotY = 25.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 16.0f},
         .MinRange = 40.0f,
         .deck_camera = {0.0f, 24.0f, -29.0f},
-        .broadside_camera = {0.0f, 14.5f, 2.5f},
+        .broadside_camera = {0.0f, 14.5f, 6.5f},
     },
     {
         .name = "chinese_junk",
@@ -81,7 +81,7 @@ constexpr std::array<ShipDesign, 6> kShips{{
         .broadside_aim = {.MaxRotY = 22.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 18.0f},
         .MinRange = 45.0f,
         .deck_camera = {0.0f, 27.0f, -32.0f},
-        .broadside_camera = {0.0f, 17.0f, 3.0f},
+        .broadside_camera = {0.0f, 17.0f, 7.5f},
     },
     {
         .name = "empress",
@@ -96,7 +96,7 @@ constexpr std::array<ShipDesign, 6> kShips{{
         .broadside_aim = {.MaxRotY = 20.0f, .MaxPosRotX = 5.0f, .MaxNegRotX = 18.0f},
         .MinRange = 50.0f,
         .deck_camera = {0.0f, 34.0f, -36.0f},
-        .broadside_camera = {0.0f, 23.0f, 3.5f},
+        .broadside_camera = {0.0f, 23.0f, 9.0f},
     },
 }};
 
