@@ -37,6 +37,8 @@ void FrameRenderer::Render(World& world, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SceneLook look = SceneLook::Of(world);
   std::vector<Camera*> cameras = Camera::AllCameras(world);
+  // A mirror kept from the last frame belongs to the one camera that drew it.
+  if (cameras.size() > 1) look.mirror_every_other_frame = false;
   if (cameras.empty()) {
     RenderView view = RenderView::Overview(width, height);
     scene_.Draw(world, view, look);

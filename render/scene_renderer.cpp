@@ -118,7 +118,9 @@ SceneLook SceneLook::Of(World& world) {
   look.sky_top = settings.skybox ? settings.skybox->color() : settings.sky_color;
   look.sky_horizon = settings.sky_horizon_color;
   look.time = world.time().time();
-  look.reflective_sea = QualitySettings::Of(world).GetQualityLevel() >= 2;
+  const int level = QualitySettings::Of(world).GetQualityLevel();
+  look.reflective_sea = level >= 2;
+  look.mirror_every_other_frame = level == 2;
   return look;
 }
 
@@ -283,6 +285,28 @@ void SceneRenderer::EnsureReflectionTarget(int width, int height) {
                             reflection_depth_);
   reflection_width_ = width;
   reflection_height_ = height;
+}
+
+bool SceneRenderer::MirrorStillFits(World& world, const RenderView& view) const {
+  // A frame's turn of the camera moves the matrix's turning part by a hundredth or so, a sailing
+  // ship's camera moves by a fraction of a metre; a new scene or a cut moves them by far more.
+  constexpr float kMostChange = 0.05f;
+  constexpr float kMostTravel = 2.0f;
+  constexpr float kLongestFrame = 0.1f;
+  const float since = world.time().unscaledTime() - mirror_time_;
+  if (mirror_world_ != &world || since <= 0.0f || since > kLongestFrame ||
+      reflection_width_ != std::max(1, view.width / 2) ||
+      reflection_height_ != std::max(1, view.height / 2) ||
+      Vec3::Distance(view.position, mirror_eye_) > kMostTravel) {
+    return false;
+  }
+  // Column-major: the last column holds the move, checked above as the eye's travel.
+  for (std::size_t i = 0; i < 12; ++i) {
+    if (std::abs(view.view_projection.m[i] - mirror_view_projection_.m[i]) > kMostChange) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& look, float height) {
@@ -452,7 +476,20 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
       any_reflective = true;
     }
   }
-  if (any_reflective) RenderReflection(view, look, seas_.front().height);
+  if (any_reflective) {
+    if (look.mirror_every_other_frame && mirror_fresh_ && MirrorStillFits(world, view)) {
+      mirror_fresh_ = false;
+    } else {
+      RenderReflection(view, look, seas_.front().height);
+      mirror_fresh_ = true;
+      mirror_world_ = &world;
+      mirror_time_ = world.time().unscaledTime();
+      mirror_view_projection_ = view.view_projection;
+      mirror_eye_ = view.position;
+    }
+  } else {
+    mirror_fresh_ = false;
+  }
 
   glViewport(view.x, view.y, view.width, view.height);
   glScissor(view.x, view.y, view.width, view.height);

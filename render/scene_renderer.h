@@ -42,6 +42,9 @@ struct SceneLook {
   // The graphics level asks for the reflective sea (levels 2 and 3) unless the sea's material
   // says otherwise.
   bool reflective_sea = false;
+  // Level 2 redraws the sea's mirror every other frame and shows the last one in between;
+  // only right when one camera draws the frame.
+  bool mirror_every_other_frame = false;
 
   static SceneLook Of(World& world);
 };
@@ -94,6 +97,7 @@ class SceneRenderer {
   void DrawParticles(World& world, const RenderView& view);
   void SetFog(ShaderProgram& program, const SceneLook& look);
   void EnsureReflectionTarget(int width, int height);
+  bool MirrorStillFits(World& world, const RenderView& view) const;
 
   static constexpr int kWaveCount = 5;
 
@@ -110,6 +114,13 @@ class SceneRenderer {
   unsigned int reflection_depth_ = 0;
   int reflection_width_ = 0;
   int reflection_height_ = 0;
+  // The mirror was drawn in the last Draw, so the next may show it again: for the same World a
+  // frame later, and only while the view has barely moved.
+  bool mirror_fresh_ = false;
+  const World* mirror_world_ = nullptr;
+  float mirror_time_ = 0.0f;
+  Matrix4 mirror_view_projection_;
+  Vec3 mirror_eye_;
 
   std::vector<MeshItem> opaque_;
   std::vector<MeshItem> transparent_;

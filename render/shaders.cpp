@@ -2,23 +2,19 @@
 
 namespace bs::shaders {
 
-#define BS_FOG_GLSL                                                             \
-  "uniform int u_fog_mode;\n"                                                   \
-  "uniform vec3 u_fog_color;\n"                                                 \
-  "uniform vec3 u_fog_params;\n"                                                \
-  "uniform float u_haze;\n"                                                     \
-  "vec3 ApplyFog(vec3 color, float distance) {\n"                               \
-  "  float keep = exp(-u_haze * distance);\n"                                   \
-  "  if (u_fog_mode == 1) {\n"                                                  \
-  "    keep = clamp((u_fog_params.y - distance) /\n"                            \
-  "                 max(u_fog_params.y - u_fog_params.x, 0.0001), 0.0, 1.0);\n" \
-  "  } else if (u_fog_mode == 2) {\n"                                           \
-  "    keep = exp(-u_fog_params.z * distance);\n"                               \
-  "  } else if (u_fog_mode == 3) {\n"                                           \
-  "    float d = u_fog_params.z * distance;\n"                                  \
-  "    keep = exp(-d * d);\n"                                                   \
-  "  }\n"                                                                       \
-  "  return mix(u_fog_color, color, keep);\n"                                   \
+// How much of a surface's own colour survives the air between it and the eye: one exponential
+// whatever the fog's kind, picked without branching (a software GPU pays for every branch).
+#define BS_FOG_GLSL                                                                     \
+  "uniform int u_fog_mode;\n"                                                           \
+  "uniform vec3 u_fog_color;\n"                                                         \
+  "uniform vec3 u_fog_params;\n"                                                        \
+  "uniform float u_haze;\n"                                                             \
+  "vec3 ApplyFog(vec3 color, float distance) {\n"                                       \
+  "  float x = (u_fog_mode >= 2 ? u_fog_params.z : u_haze) * distance;\n"               \
+  "  x = u_fog_mode == 3 ? x * x : x;\n"                                                \
+  "  float linear = clamp((u_fog_params.y - distance) /\n"                              \
+  "                       max(u_fog_params.y - u_fog_params.x, 0.0001), 0.0, 1.0);\n"   \
+  "  return mix(u_fog_color, color, u_fog_mode == 1 ? linear : exp2(-1.442695 * x));\n" \
   "}\n"
 
 const char* const kMeshVertex = R"(#version 300 es
@@ -188,7 +184,7 @@ uint Mix(uint h) {
 
 // Three numbers in 0..1 that belong to one cell of the sea's surface.
 vec3 CellNoise(ivec2 cell) {
-  uint h = Mix(uint(cell.x) * 0x9e3779b9u ^ Mix(uint(cell.y) + 0x632be5abu));
+  uint h = Mix(uint(cell.x) * 0x9e3779b9u + uint(cell.y) * 0x85ebca6bu + 0x632be5abu);
   return vec3(float(h & 0xffu), float((h >> 8) & 0xffu), float((h >> 16) & 0xffu)) / 255.0;
 }
 
@@ -198,13 +194,19 @@ vec3 CellNoise(ivec2 cell) {
 const float kGlitterCell = 0.35;
 const float kGlitterDot = 0.07;  // radius, in cells
 const float kGlitterBrightness = 1.6;
-const float kTwinkleMean = 0.14;  // the mean of the twinkle below over time
+const float kTwinkleMean = 0.15;  // the mean of the twinkle below over time
 float Glitter(vec2 p, float footprint) {
   vec2 q = p / kGlitterCell;
   ivec2 cell = ivec2(floor(q));
   vec3 noise = CellNoise(cell);
   vec2 spot = vec2(0.2) + noise.xy * 0.6;
-  float twinkle = pow(max(sin(u_time * (2.0 + 3.0 * noise.z) + noise.x * 40.0), 0.0), 8.0);
+  // The eighth power of a sine's upper half (a rough cosine a quarter turn late), by
+  // repeated squaring: pow and sin cost a software GPU dearly.
+  float phase = u_time * (2.0 + 3.0 * noise.z) + noise.x * 40.0 - 1.5707963;
+  float twinkle = max(RoughCos(phase), 0.0);
+  twinkle *= twinkle;
+  twinkle *= twinkle;
+  twinkle *= twinkle;
   float pixel = footprint / kGlitterCell;
   float radius = kGlitterDot + pixel * 0.5;
   float d = length(q - vec2(cell) - spot);

@@ -100,6 +100,7 @@ void BM_SandboxFrame(benchmark::State& state) {
 BENCHMARK(BM_SandboxFrame)
     ->ArgName("quality")
     ->Arg(1)
+    ->Arg(2)
     ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);

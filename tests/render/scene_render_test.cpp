@@ -115,6 +115,27 @@ TEST_F(RenderTest, SimpleAndReflectiveSeaDifferWhileTheSkyStaysTheSame) {
   EXPECT_GT(mirrored_red, 20);
 }
 
+// Level 2 redraws the mirror only every other frame: the frames in between still show it.
+TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 12, 0}, {5, 0, 0});
+  AddOpenSea(*world);
+  AddBox(*world, {0, 20, 80}, {30, 30, 30}, Color::red());
+  ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(2));
+  auto reddish = [](Color c) { return c.r > c.b + 0.1f; };
+  for (int frame = 0; frame < 4; ++frame) {
+    world->Step(1.0f / 60.0f);
+    Screenshot shot = Draw(*world);
+    int mirrored_red = 0;
+    for (int y = 0; y < kHeight / 2 - 4; ++y) {
+      for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x) {
+        mirrored_red += reddish(PixelAt(shot, x, y)) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(mirrored_red, 20) << "frame " << frame;
+  }
+}
+
 // Looking down at the sun's mirror image on the water, at both graphics levels: the glitter is
 // fine sparkle on dark water, never a bright patch that would hide a ball or a splash.
 TEST_F(RenderTest, SunGlitterIsFineSparkleWithoutBrightPatches) {
