@@ -49,7 +49,11 @@ BallShortRangePath& AddBroadsideAimPath(World& world, Gun& group, GameObject& pi
   path->TimerPlus = aim_path_parts::kTimerPlus;
   path->HitIndicator = ball_prefabs::kHitIndicator;
   for (int i = 0; i < static_cast<int>(group.Guns.size()); ++i) {
-    GameObject* ribbon = MakeRibbon(world, group.gameObject(), group, i, kBroadsideRibbon);
+    // Each ribbon hangs from its own gun, so it turns with the gun when the player trains the
+    // broadside and shows where that gun's ball will really go.
+    GameObject* gun = group.Guns[static_cast<std::size_t>(i)].get();
+    GameObject* ribbon =
+        MakeRibbon(world, gun != nullptr ? *gun : group.gameObject(), group, i, kBroadsideRibbon);
     // Hidden until the group is chosen.
     ribbon->SetActive(false);
     path->ShootPaths.emplace_back(ribbon);
