@@ -60,8 +60,10 @@ TEST_F(BroadsideWindowTest, SandboxScreenshotShowsTheSeaBelowTheSky) {
     const unsigned char* p = pixels + (static_cast<std::size_t>(row_from_top) * w + x) * 3;
     return p[0] + p[1] + p[2];
   };
-  // Deep water at the bottom is darker than any of the sky at the top.
-  EXPECT_LT(brightness(w / 2, h - 5) + 150, brightness(w / 2, 5));
+  // Deep water at the bottom is darker than any of the sky at the top. Read a quarter of the way
+  // across: the middle has the speed slider at the bottom and the deck gun's arc rising to the
+  // top.
+  EXPECT_LT(brightness(w / 4, h - 5) + 150, brightness(w / 4, 5));
   stbi_image_free(pixels);
 }
 
