@@ -30,7 +30,10 @@ constexpr float kGiveUp = 9.0f;
 // Where the foe is held, in the player's ship's frame.
 constexpr float kAheadDistance = 90.0f;
 constexpr float kAheadOffset = 18.0f;
+// Close enough for the fired broadside to burst on the hull; the aimed one holds the foe beyond
+// the hit markers, so the ribbons show on open water in front of it.
 constexpr float kBesideDistance = 21.0f;
+constexpr float kBeyondMarkersDistance = 45.0f;
 constexpr int kAimFinger = 7;
 
 }  // namespace
@@ -69,9 +72,10 @@ void ScreenshotScript::HoldFoe(GameObject& mine, GameObject& foe) const {
   const Transform& own = mine.transform();
   const Vec3 right = own.rotation() * Vec3::right();
   const Vec3 ahead = own.rotation() * Vec3::forward();
+  const float beside = kind == Kind::kBroadside ? kBeyondMarkersDistance : kBesideDistance;
   const Vec3 at = kind == Kind::kAim
                       ? own.position() + ahead * kAheadDistance + right * kAheadOffset
-                      : own.position() + right * kBesideDistance + ahead * 4.0f;
+                      : own.position() + right * beside + ahead * 4.0f;
   // Ahead the foe sails across the bow; beside it sails alongside.
   const Quat heading =
       kind == Kind::kAim ? own.rotation() * Quat::Euler(0.0f, -70.0f, 0.0f) : own.rotation();
