@@ -288,6 +288,22 @@ GameObject* BuildBonusGroups(World& w, GameObject* root, std::array<Ref<GameObje
   return panel;
 }
 
+// Both battle screens name the shared widgets alike; this hands them to either one.
+template <typename Screen>
+void HandOverCommon(Screen& screen, const CommonParts& parts) {
+  screen.LeaveTheGame = parts.leave_dialog;
+  screen.BattleButtons = parts.holder;
+  screen.ShootBtn = parts.shoot;
+  screen.LongRangBtn = parts.guns[0];
+  screen.ShortRangeLeftBtn = parts.guns[1];
+  screen.ShortRangeRightBtn = parts.guns[2];
+  screen.LongRangShootIndicator = parts.indicators[0];
+  screen.ShortRangeLeftShootIndicator = parts.indicators[1];
+  screen.ShortRangeRightShootIndicator = parts.indicators[2];
+  screen.ClickButtonSound = parts.click;
+  screen.speedHolder = parts.speed;
+}
+
 }  // namespace
 
 UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOptions& options) {
@@ -333,17 +349,7 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
   BuildBonusGroups(w, root, screen->Bonuses);
 
   screen->GameInfo = info;
-  screen->LeaveTheGame = parts.leave_dialog;
-  screen->BattleButtons = parts.holder;
-  screen->ShootBtn = parts.shoot;
-  screen->LongRangBtn = parts.guns[0];
-  screen->ShortRangeLeftBtn = parts.guns[1];
-  screen->ShortRangeRightBtn = parts.guns[2];
-  screen->LongRangShootIndicator = parts.indicators[0];
-  screen->ShortRangeLeftShootIndicator = parts.indicators[1];
-  screen->ShortRangeRightShootIndicator = parts.indicators[2];
-  screen->ClickButtonSound = parts.click;
-  screen->speedHolder = parts.speed;
+  HandOverCommon(*screen, parts);
   // Drawn after the game info, so the dialog and the advert cover lie on top.
   parts.leave_dialog->transform().SetAsLastSibling();
   GameObject* loading_ad = Panel(w, "LoadingAd", root, {}, kReference, false);
@@ -364,17 +370,7 @@ NewUi_Controller* BuildLevelScreen(World& w, GameObject& scripts) {
           [screen] { screen->Home(); });
   parts.leave_dialog->transform().SetAsLastSibling();
 
-  screen->LeaveTheGame = parts.leave_dialog;
-  screen->BattleButtons = parts.holder;
-  screen->ShootBtn = parts.shoot;
-  screen->LongRangBtn = parts.guns[0];
-  screen->ShortRangeLeftBtn = parts.guns[1];
-  screen->ShortRangeRightBtn = parts.guns[2];
-  screen->LongRangShootIndicator = parts.indicators[0];
-  screen->ShortRangeLeftShootIndicator = parts.indicators[1];
-  screen->ShortRangeRightShootIndicator = parts.indicators[2];
-  screen->ClickButtonSound = parts.click;
-  screen->speedHolder = parts.speed;
+  HandOverCommon(*screen, parts);
   return screen;
 }
 
