@@ -41,12 +41,14 @@ void FrameRenderer::Render(World& world, int width, int height) {
   if (cameras.size() > 1) look.mirror_every_other_frame = false;
   if (cameras.empty()) {
     RenderView view = RenderView::Overview(width, height);
+    view.fresh_target = true;
     scene_.Draw(world, view, look);
     ui_->DrawWorldCanvases(world, view.view_projection);
   }
   const Camera* main = Camera::Main(world);
   for (const Camera* camera : cameras) {
     RenderView view = RenderView::Of(*camera, width, height);
+    view.fresh_target = camera == cameras.front();
     scene_.Draw(world, view, look);
     if (camera == main) {
       glViewport(view.x, view.y, view.width, view.height);

@@ -25,6 +25,8 @@ struct RenderView {
   Camera::ClearFlags clear = Camera::ClearFlags::kSkybox;
   Color background;
   LayerMask culling_mask = kEverythingMask;
+  // Nothing has been drawn since the frame cleared colour and depth.
+  bool fresh_target = false;
 
   static RenderView Of(const Camera& camera, int screen_width, int screen_height);
   // Where the renderer looks from when a scene has no camera: above the origin's sea, looking

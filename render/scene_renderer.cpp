@@ -18,6 +18,7 @@
 #include "engine/graphics/quality_settings.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/physics/plane_collider.h"
+#include "render/sea_waves.h"
 #include "render/shaders.h"
 
 namespace bs {
@@ -27,9 +28,9 @@ namespace {
 constexpr Vec3 kDefaultSunAngles{50.0f, -30.0f, 0.0f};
 constexpr float kDefaultWaveHeight = 0.12f;
 constexpr float kDefaultWaveLength = 9.0f;
+constexpr float kGlitterBrightness = 1.6f;
 constexpr const char* kSeaShader = "Sea";
 constexpr const char* kUnlitShader = "Unlit";
-constexpr float kNoClip[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 void SetMatrix(ShaderProgram& p, const char* name, const Matrix4& m) {
   glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m.data());
@@ -126,6 +127,7 @@ SceneLook SceneLook::Of(World& world) {
 
 bool SceneRenderer::Init(std::string& error) {
   if (!mesh_program_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !mesh_above_program_.Build(shaders::kMeshVertex, shaders::kMeshAboveFragment, error) ||
       !sky_program_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !sea_program_.Build(shaders::kSeaVertex, shaders::kSeaFragment, error) ||
       !flat_program_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error)) {
@@ -134,11 +136,21 @@ bool SceneRenderer::Init(std::string& error) {
   batch_ = std::make_unique<VertexBatch>();
   open_sea_ = MeshShapes::PlaneGrid(2.0f, 2.0f, 1, 1);
   glGenVertexArrays(1, &empty_vao_);
+  glGenTextures(1, &wave_texture_);
+  glBindTexture(GL_TEXTURE_2D, wave_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, SeaWaves::kTexels, SeaWaves::kTexels, 0, GL_RG,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
 
 SceneRenderer::~SceneRenderer() {
   if (empty_vao_ != 0) glDeleteVertexArrays(1, &empty_vao_);
+  if (wave_texture_ != 0) glDeleteTextures(1, &wave_texture_);
   if (reflection_fbo_ != 0) {
     glDeleteFramebuffers(1, &reflection_fbo_);
     glDeleteTextures(1, &reflection_color_);
@@ -190,26 +202,46 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
 }
 
 void SceneRenderer::SetFog(ShaderProgram& p, const SceneLook& look) {
-  glUniform1i(p.Uniform("u_fog_mode"), look.fog_mode);
+  // u_fog = (a, b, c, e): the colour kept at distance d is clamp(a + b d) * 2^(d (c + e d)).
+  constexpr float kLog2e = 1.442695f;
+  float fog[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+  switch (look.fog_mode) {
+    case 0:
+      if (look.haze_distance > 0.0f) fog[2] = -kLog2e / look.haze_distance;
+      break;
+    case 1: {
+      const float span = std::max(look.fog_end - look.fog_start, 0.0001f);
+      fog[0] = look.fog_end / span;
+      fog[1] = -1.0f / span;
+      break;
+    }
+    case 2:
+      fog[2] = -kLog2e * look.fog_density;
+      break;
+    default:
+      fog[3] = -kLog2e * look.fog_density * look.fog_density;
+      break;
+  }
   SetRgb(p, "u_fog_color", Horizon(look));
-  glUniform3f(p.Uniform("u_fog_params"), look.fog_start, look.fog_end, look.fog_density);
-  glUniform1f(p.Uniform("u_haze"),
-              look.fog_mode == 0 && look.haze_distance > 0.0f ? 1.0f / look.haze_distance : 0.0f);
+  glUniform4fv(p.Uniform("u_fog"), 1, fog);
 }
 
 bool SceneRenderer::ClearView(const RenderView& view) {
+  // A target the frame has only just cleared holds no depth yet: clearing it again would cost a
+  // software GPU a pass over every pixel.
+  const GLbitfield depth = view.fresh_target ? 0 : GL_DEPTH_BUFFER_BIT;
   switch (view.clear) {
     case Camera::ClearFlags::kSolidColor:
       glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | depth);
       return false;
     case Camera::ClearFlags::kDepthOnly:
-      glClear(GL_DEPTH_BUFFER_BIT);
+      if (depth != 0) glClear(depth);
       return false;
     case Camera::ClearFlags::kNothing:
       return false;
     default:
-      glClear(GL_DEPTH_BUFFER_BIT);
+      if (depth != 0) glClear(depth);
       return true;
   }
 }
@@ -234,32 +266,34 @@ void SceneRenderer::DrawSky(const Matrix4& view_projection, const SceneLook& loo
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
-                               const Vec3& eye, const SceneLook& look, const float clip_plane[4]) {
+                               const Vec3& eye, const SceneLook& look, const float* cut_below) {
   if (items.empty()) return;
-  mesh_program_.Use();
-  SetMatrix(mesh_program_, "u_view_proj", view_projection);
-  SetRgb(mesh_program_, "u_ambient", look.ambient);
+  ShaderProgram& program = cut_below != nullptr ? mesh_above_program_ : mesh_program_;
+  program.Use();
+  SetMatrix(program, "u_view_proj", view_projection);
+  SetRgb(program, "u_ambient", look.ambient);
   // The sky's light from above, half overhead blue and half horizon; from below the sea gives
   // back a third of the horizon's.
   const Color horizon = Horizon(look);
-  SetRgb(mesh_program_, "u_sky_light",
-         Scaled(Color::Lerp(horizon, look.sky_top, 0.5f), look.sky_fill));
-  SetRgb(mesh_program_, "u_ground_light", Scaled(horizon, 0.35f * look.sky_fill));
-  SetVec3(mesh_program_, "u_sun_direction", look.sun_direction);
-  SetRgb(mesh_program_, "u_sun_color", look.sun_color);
-  SetVec3(mesh_program_, "u_camera", eye);
-  glUniform4fv(mesh_program_.Uniform("u_clip_plane"), 1, clip_plane);
-  SetFog(mesh_program_, look);
+  SetRgb(program, "u_sky_light", Scaled(Color::Lerp(horizon, look.sky_top, 0.5f), look.sky_fill));
+  SetRgb(program, "u_ground_light", Scaled(horizon, 0.35f * look.sky_fill));
+  SetVec3(program, "u_sun_direction", look.sun_direction);
+  SetRgb(program, "u_sun_color", look.sun_color);
+  SetVec3(program, "u_camera", eye);
+  constexpr float kKeepAll[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glUniform4fv(program.Uniform("u_clip_plane"), 1, cut_below != nullptr ? cut_below : kKeepAll);
+  SetFog(program, look);
   for (const MeshItem& item : items) {
     const GpuMesh& gpu = mesh_cache_.Get(item.mesh);
-    SetMatrix(mesh_program_, "u_model", item.model);
-    SetMatrix(mesh_program_, "u_normal_matrix", item.model.inverse().transpose());
+    SetMatrix(program, "u_model", item.model);
+    SetMatrix(program, "u_normal_matrix", item.model.inverse().transpose());
     Color color = item.material != nullptr ? item.material->color() : Color::white();
-    SetRgba(mesh_program_, "u_color", color);
+    SetRgba(program, "u_color", color);
     bool lit = item.material == nullptr || item.material->shader() != kUnlitShader;
-    glUniform1f(mesh_program_.Uniform("u_lit"), lit ? 1.0f : 0.0f);
+    glUniform1f(program.Uniform("u_lit"), lit ? 1.0f : 0.0f);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+    counts_.triangles += gpu.index_count / 3;
   }
   glBindVertexArray(0);
 }
@@ -331,35 +365,34 @@ void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& lo
   glEnable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::SetWaves(float height, float length) {
-  // Five waves crossing at odd angles, each shorter and lower than the last; deep-water waves
-  // travel at the speed sqrt(g / k).
-  static constexpr Vec2 kDirections[kWaveCount] = {
-      {1.0f, 0.2f}, {-0.4f, 1.0f}, {0.7f, -0.7f}, {-1.0f, -0.3f}, {0.3f, 0.9f}};
-  static constexpr float kScales[kWaveCount] = {1.0f, 0.617f, 0.383f, 0.271f, 0.173f};
-  constexpr float kGravity = 9.81f;
-  float travel[kWaveCount * 3];
-  float tilt[kWaveCount * 2];
-  for (int i = 0; i < kWaveCount; ++i) {
-    const Vec2 d = kDirections[i].normalized();
-    const float k = 2.0f * 3.14159265f / (length * kScales[i]);
-    const float steepness = height * kScales[i] * k;
-    travel[i * 3 + 0] = d.x * k;
-    travel[i * 3 + 1] = d.y * k;
-    travel[i * 3 + 2] = std::sqrt(kGravity / k) * k;
-    tilt[i * 2 + 0] = d.x * steepness;
-    tilt[i * 2 + 1] = d.y * steepness;
+void SceneRenderer::SetWaves(float height, float length, float time) {
+  const SeaWaves waves(height, length);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, wave_texture_);
+  // Every camera of a frame sees the same waves: they are worked out once.
+  if (!waves_filled_ || height != waves_height_ || length != waves_length_ || time != waves_time_) {
+    waves.Fill(time, wave_texels_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SeaWaves::kTexels, SeaWaves::kTexels, GL_RG,
+                    GL_UNSIGNED_BYTE, wave_texels_.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    waves_filled_ = true;
+    waves_height_ = height;
+    waves_length_ = length;
+    waves_time_ = time;
   }
-  glUniform3fv(sea_program_.Uniform("u_wave_travel"), kWaveCount, travel);
-  glUniform2fv(sea_program_.Uniform("u_wave_tilt"), kWaveCount, tilt);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(sea_program_.Uniform("u_waves"), 1);
+  glUniform1f(sea_program_.Uniform("u_wave_tile"), 1.0f / waves.tileSize());
+  glUniform1f(sea_program_.Uniform("u_steepest"), waves.steepest());
+  // Waves finer than a pixel would shimmer: they calm down as a pixel covers more of them.
+  glUniform1f(sea_program_.Uniform("u_calm"), 16.0f / length);
 }
 
 void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
   sea_program_.Use();
   SetMatrix(sea_program_, "u_view_proj", view.view_projection);
-  SetRgb(sea_program_, "u_ambient", look.ambient);
   SetVec3(sea_program_, "u_sun_direction", look.sun_direction);
-  SetRgb(sea_program_, "u_sun_color", look.sun_color);
   SetVec3(sea_program_, "u_camera", view.position);
   SetRgb(sea_program_, "u_sky_top", look.sky_top);
   SetRgb(sea_program_, "u_sky_horizon", Horizon(look));
@@ -376,17 +409,21 @@ void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
     const Material* m = sea.material;
     Color color = m != nullptr ? m->color() : Color::white();
     if (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f) color = kDefaultSeaColor;
-    SetRgba(sea_program_, "u_color", color);
+    SetRgb(sea_program_, "u_water_shade", Times(color, look.ambient));
+    SetRgb(sea_program_, "u_water_sun", Scaled(Times(color, look.sun_color), 0.6f));
     float wave_height =
         m != nullptr ? m->GetFloat("WaveHeight", kDefaultWaveHeight) : kDefaultWaveHeight;
     float wave_length =
         m != nullptr ? m->GetFloat("WaveLength", kDefaultWaveLength) : kDefaultWaveLength;
-    SetWaves(std::max(0.0f, wave_height), std::max(0.1f, wave_length));
-    glUniform1f(sea_program_.Uniform("u_wave_length"), std::max(0.1f, wave_length));
+    SetWaves(std::max(0.0f, wave_height), std::max(0.1f, wave_length), look.time);
     bool reflective = m != nullptr && m->HasFloat("Reflective") ? m->GetFloat("Reflective") > 0.5f
                                                                 : look.reflective_sea;
-    glUniform1f(sea_program_.Uniform("u_reflective"),
-                reflective && reflection_fbo_ != 0 ? 1.0f : 0.0f);
+    const bool mirrored = reflective && reflection_fbo_ != 0;
+    glUniform1f(sea_program_.Uniform("u_reflective"), mirrored ? 1.0f : 0.0f);
+    // A reflective sea shows more of what it mirrors and a brighter sheen.
+    glUniform1f(sea_program_.Uniform("u_mirror_share"), mirrored ? 0.85f : 0.5f);
+    SetRgb(sea_program_, "u_sheen", Scaled(look.sun_color, mirrored ? 0.2f : 0.12f));
+    SetRgb(sea_program_, "u_glitter", Scaled(look.sun_color, kGlitterBrightness));
     SetMatrix(sea_program_, "u_model", sea.model);
     const GpuMesh& gpu = mesh_cache_.Get(sea.mesh ? sea.mesh : open_sea_);
     glBindVertexArray(gpu.vao);
@@ -497,13 +534,13 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   const bool sky = ClearView(view);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawMeshes(opaque_, view.view_projection, view.position, look, kNoClip);
+  DrawMeshes(opaque_, view.view_projection, view.position, look, nullptr);
   if (!seas_.empty()) DrawSeas(view, look);
   if (sky) DrawSky(view.view_projection, look);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawMeshes(transparent_, view.view_projection, view.position, look, kNoClip);
+  DrawMeshes(transparent_, view.view_projection, view.position, look, nullptr);
   DrawLines(world, view);
   DrawParticles(world, view);
   // Sights and the like lie over everything, unfogged.
@@ -512,7 +549,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
     SceneLook clear_air = look;
     clear_air.fog_mode = 0;
     clear_air.haze_distance = 0.0f;
-    DrawMeshes(overlay_, view.view_projection, view.position, clear_air, kNoClip);
+    DrawMeshes(overlay_, view.view_projection, view.position, clear_air, nullptr);
     glEnable(GL_DEPTH_TEST);
   }
   glDepthMask(GL_TRUE);

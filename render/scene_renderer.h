@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ class SceneRenderer {
     int seas = 0;
     int lines = 0;
     int particles = 0;
+    int triangles = 0;  // of meshes, in every pass
   };
   const Counts& counts() const { return counts_; }
 
@@ -89,9 +91,10 @@ class SceneRenderer {
   bool ClearView(const RenderView& view);
   void DrawSky(const Matrix4& view_projection, const SceneLook& look);
   void DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
-                  const Vec3& eye, const SceneLook& look, const float clip_plane[4]);
+                  const Vec3& eye, const SceneLook& look, const float* cut_below);
   void DrawSeas(const RenderView& view, const SceneLook& look);
-  void SetWaves(float height, float length);
+  // Brings the sea's wave tile up to the time and binds it for the sea's program.
+  void SetWaves(float height, float length, float time);
   void RenderReflection(const RenderView& view, const SceneLook& look, float height);
   void DrawLines(World& world, const RenderView& view);
   void DrawParticles(World& world, const RenderView& view);
@@ -99,9 +102,8 @@ class SceneRenderer {
   void EnsureReflectionTarget(int width, int height);
   bool MirrorStillFits(World& world, const RenderView& view) const;
 
-  static constexpr int kWaveCount = 5;
-
   ShaderProgram mesh_program_;
+  ShaderProgram mesh_above_program_;  // for the sea's mirror
   ShaderProgram sky_program_;
   ShaderProgram sea_program_;
   ShaderProgram flat_program_;
@@ -109,6 +111,12 @@ class SceneRenderer {
   std::unique_ptr<VertexBatch> batch_;
   std::shared_ptr<Mesh> open_sea_;
   unsigned int empty_vao_ = 0;
+  unsigned int wave_texture_ = 0;
+  std::vector<std::uint8_t> wave_texels_;
+  bool waves_filled_ = false;
+  float waves_height_ = 0.0f;
+  float waves_length_ = 0.0f;
+  float waves_time_ = 0.0f;
   unsigned int reflection_fbo_ = 0;
   unsigned int reflection_color_ = 0;
   unsigned int reflection_depth_ = 0;

@@ -2,22 +2,21 @@
 
 namespace bs::shaders {
 
-// How much of a surface's own colour survives the air between it and the eye: one exponential
-// whatever the fog's kind, picked without branching (a software GPU pays for every branch).
-#define BS_FOG_GLSL                                                                     \
-  "uniform int u_fog_mode;\n"                                                           \
-  "uniform vec3 u_fog_color;\n"                                                         \
-  "uniform vec3 u_fog_params;\n"                                                        \
-  "uniform float u_haze;\n"                                                             \
-  "vec3 ApplyFog(vec3 color, float distance) {\n"                                       \
-  "  float x = (u_fog_mode >= 2 ? u_fog_params.z : u_haze) * distance;\n"               \
-  "  x = u_fog_mode == 3 ? x * x : x;\n"                                                \
-  "  float linear = clamp((u_fog_params.y - distance) /\n"                              \
-  "                       max(u_fog_params.y - u_fog_params.x, 0.0001), 0.0, 1.0);\n"   \
-  "  return mix(u_fog_color, color, u_fog_mode == 1 ? linear : exp2(-1.442695 * x));\n" \
+// How much of a surface's own colour survives the air between it and the eye. Every kind of fog
+// fits one form, clamp(a + b d) * 2^(d (c + e d)), with u_fog = (a, b, c, e) set for the scene's
+// kind: a software GPU pays for every branch and division, the same few steps cost little.
+#define BS_FOG_GLSL                                                   \
+  "uniform vec3 u_fog_color;\n"                                       \
+  "uniform vec4 u_fog;\n"                                             \
+  "vec3 ApplyFog(vec3 color, float distance) {\n"                     \
+  "  float kept = clamp(u_fog.x + u_fog.y * distance, 0.0, 1.0) *\n"  \
+  "               exp2(distance * (u_fog.z + u_fog.w * distance));\n" \
+  "  return mix(u_fog_color, color, kept);\n"                         \
   "}\n"
 
-const char* const kMeshVertex = R"(#version 300 es
+// Ships, rocks and the rest are lit at their corners: their faces are small and their colours
+// plain, and a software GPU then spends almost nothing on each pixel.
+const char* const kMeshVertex = "#version 300 es\n" BS_FOG_GLSL R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -25,22 +24,6 @@ layout(location = 3) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_normal_matrix;
 uniform mat4 u_view_proj;
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
-void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = mat3(u_normal_matrix) * a_normal;
-  v_color = a_color;
-  gl_Position = u_view_proj * world;
-}
-)";
-
-const char* const kMeshFragment = "#version 300 es\nprecision highp float;\n" BS_FOG_GLSL R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
 uniform vec4 u_color;
 uniform float u_lit;
 uniform vec3 u_ambient;
@@ -50,72 +33,96 @@ uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_camera;
 uniform vec4 u_clip_plane;
-out vec4 o_color;
+out vec4 v_color;
+out float v_clip;
 
-// Bright sunlit faces roll off softly instead of clipping flat white (a rational curve: no
-// exp on every pixel of every ship).
+// Bright sunlit faces roll off softly instead of clipping flat white (a rational curve).
 vec3 Shoulder(vec3 c) {
   vec3 over = max(c - 0.8, 0.0);
   return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);
 }
 
 void main() {
-  if (dot(vec4(v_world, 1.0), u_clip_plane) < 0.0) discard;
-  vec4 base = u_color * v_color;
+  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 base = u_color * a_color;
   vec3 color = base.rgb;
   if (u_lit > 0.5) {
-    vec3 n = normalize(v_normal);
-    vec3 to_camera = normalize(u_camera - v_world);
+    vec3 n = normalize(mat3(u_normal_matrix) * a_normal);
     // Faces seen from behind are lit as their front.
-    if (dot(n, to_camera) < 0.0) n = -n;
+    if (dot(n, u_camera - world.xyz) < 0.0) n = -n;
     float diffuse = max(dot(n, -u_sun_direction), 0.0);
     // Faces in shade still see the sky above and the sea's glow below.
     vec3 sky = mix(u_ground_light, u_sky_light, n.y * 0.5 + 0.5);
     color = Shoulder(base.rgb * (u_ambient + sky + u_sun_color * diffuse));
   }
-  o_color = vec4(ApplyFog(color, distance(u_camera, v_world)), base.a);
+  v_color = vec4(ApplyFog(color, distance(u_camera, world.xyz)), base.a);
+  v_clip = dot(world, u_clip_plane);
+  gl_Position = u_view_proj * world;
 }
 )";
 
+const char* const kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  o_color = v_color;
+}
+)";
+
+// The sea's mirror shows only what stands above the water.
+const char* const kMeshAboveFragment = R"(#version 300 es
+precision highp float;
+in vec4 v_color;
+in float v_clip;
+out vec4 o_color;
+void main() {
+  if (v_clip < 0.0) discard;
+  o_color = v_color;
+}
+)";
+
+// The view ray of a pixel on the far plane, as a difference of its ends: straight across the
+// screen, so the pixels get it exactly by interpolation and need only normalize it.
 const char* const kSkyVertex = R"(#version 300 es
 uniform mat4 u_inverse_view_proj;
-out vec4 v_near;
-out vec4 v_far;
+out vec3 v_ray;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vec2 ndc = corner * 2.0 - 1.0;
-  // The view ray's ends in the world, still homogeneous: interpolated over the screen they
-  // stay exact, and the pixels need only divide.
-  v_near = u_inverse_view_proj * vec4(ndc, -1.0, 1.0);
-  v_far = u_inverse_view_proj * vec4(ndc, 1.0, 1.0);
+  vec4 near = u_inverse_view_proj * vec4(ndc, -1.0, 1.0);
+  vec4 far = u_inverse_view_proj * vec4(ndc, 1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec4 v_near;
-in vec4 v_far;
+in vec3 v_ray;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 out vec4 o_color;
 void main() {
-  vec3 direction = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
+  vec3 direction = v_ray * inversesqrt(dot(v_ray, v_ray));
   vec3 color = mix(u_sky_horizon, u_sky_top, sqrt(max(direction.y, 0.0)));
   // The sun's disc and its glow, by repeated squaring: cheaper than pow on a software GPU.
-  float sun = max(dot(direction, -u_sun_direction), 0.0);
-  float s4 = sun * sun;
-  s4 *= s4;
-  float s8 = s4 * s4;
-  float disc = s8 * s8;
-  disc *= disc;
-  disc *= disc;
-  disc *= disc;
-  disc *= disc;
-  disc *= disc;
-  color += u_sun_color * (disc * 2.0 + s8 * s4 * 0.15);
+  // Away from the sun both are nothing, and the pixels there skip them.
+  float sun = dot(direction, -u_sun_direction);
+  if (sun > 0.5) {
+    float s4 = sun * sun;
+    s4 *= s4;
+    float s8 = s4 * s4;
+    float disc = s8 * s8;
+    disc *= disc;
+    disc *= disc;
+    disc *= disc;
+    disc *= disc;
+    disc *= disc;
+    color += u_sun_color * (disc * 2.0 + s8 * s4 * 0.15);
+  }
   o_color = vec4(color, 1.0);
 }
 )";
@@ -135,40 +142,35 @@ void main() {
 const char* const kSeaFragment =
     "#version 300 es\nprecision highp float;\nprecision highp int;\n" BS_FOG_GLSL R"(
 in vec3 v_world;
-uniform vec4 u_color;
-uniform vec3 u_ambient;
+// The water's own colour in the ambient light and in full sun, and the sun's sheen and
+// glitter: worked out once per sea, not on every pixel.
+uniform vec3 u_water_shade;
+uniform vec3 u_water_sun;
+uniform vec3 u_sheen;
+uniform vec3 u_glitter;
+uniform float u_mirror_share;  // how much of the reflection the water shows at most
 uniform vec3 u_sun_direction;
-uniform vec3 u_sun_color;
 uniform vec3 u_camera;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 uniform float u_time;
-uniform vec3 u_wave_travel[5];
-uniform vec2 u_wave_tilt[5];
-uniform float u_wave_length;
+// The waves: a tile of slopes over the sea (u_wave_tile tiles a metre), each texel a slope over
+// the steepest the waves reach together.
+uniform sampler2D u_waves;
+uniform float u_wave_tile;
+uniform float u_steepest;
+uniform float u_calm;
 uniform float u_reflective;
 uniform sampler2D u_reflection;
 uniform vec2 u_viewport_origin;
 uniform vec2 u_viewport_size;
 out vec4 o_color;
 
-// Slope of a few travelling waves: their sum's gradient tilts the surface normal. Each wave is
-// given as its direction times its wave number and its angular speed (u_wave_travel), and its
-// direction times its steepness (u_wave_tilt).
-// A cosine from two parabolas, within a few hundredths of the true one: a software GPU spends
-// far longer on cos itself, five times over on every pixel of the sea.
-float RoughCos(float phase) {
-  float t = fract(phase * 0.15915494 + 0.75) * 2.0 - 1.0;
-  return 4.0 * t * (1.0 - abs(t));
-}
-
-vec2 WaveSlope(vec2 p) {
-  vec2 slope = vec2(0.0);
-  for (int i = 0; i < 5; ++i) {
-    float phase = dot(u_wave_travel[i].xy, p) - u_wave_travel[i].z * u_time;
-    slope += u_wave_tilt[i] * RoughCos(phase);
-  }
-  return slope;
+// A cosine from two parabolas, within a few hundredths of the true one, of an angle given in
+// turns: a software GPU spends far longer on cos itself. The result is a quarter of the cosine.
+float RoughCos4(float turns) {
+  float t = fract(turns) * 2.0 - 1.0;
+  return t * (1.0 - abs(t));
 }
 
 // Scrambles the bits of a number, so that neighbouring cells get unrelated values. Integers
@@ -193,7 +195,6 @@ vec3 CellNoise(ivec2 cell) {
 // fade into their average brightness.
 const float kGlitterCell = 0.35;
 const float kGlitterDot = 0.07;  // radius, in cells
-const float kGlitterBrightness = 1.6;
 const float kTwinkleMean = 0.15;  // the mean of the twinkle below over time
 float Glitter(vec2 p, float footprint) {
   vec2 q = p / kGlitterCell;
@@ -202,8 +203,8 @@ float Glitter(vec2 p, float footprint) {
   vec2 spot = vec2(0.2) + noise.xy * 0.6;
   // The eighth power of a sine's upper half (a rough cosine a quarter turn late), by
   // repeated squaring: pow and sin cost a software GPU dearly.
-  float phase = u_time * (2.0 + 3.0 * noise.z) + noise.x * 40.0 - 1.5707963;
-  float twinkle = max(RoughCos(phase), 0.0);
+  float turns = u_time * (0.3183 + 0.4775 * noise.z) + noise.x * 6.3662 + 0.5;
+  float twinkle = max(4.0 * RoughCos4(turns), 0.0);
   twinkle *= twinkle;
   twinkle *= twinkle;
   twinkle *= twinkle;
@@ -212,20 +213,24 @@ float Glitter(vec2 p, float footprint) {
   float d = length(q - vec2(cell) - spot);
   float fine = (1.0 - smoothstep(radius - pixel, radius + pixel, d)) * twinkle;
   float average = 3.14159 * kGlitterDot * kGlitterDot * kTwinkleMean;
-  return mix(fine, average, smoothstep(0.3, 1.0, pixel)) * kGlitterBrightness;
+  return mix(fine, average, smoothstep(0.3, 1.0, pixel));
 }
 
 void main() {
   // Waves finer than a pixel would shimmer: they calm down with the distance.
   float footprint = length(fwidth(v_world.xz));
-  vec2 slope = WaveSlope(v_world.xz) / (1.0 + footprint * 16.0 / u_wave_length);
-  vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-  vec3 to_camera = normalize(u_camera - v_world);
-  float facing = max(dot(n, to_camera), 0.0);
-  float grazing = 1.0 - facing;
+  vec2 slope = (texture(u_waves, v_world.xz * u_wave_tile).rg * 2.0 - 1.0) *
+               (u_steepest / (1.0 + footprint * u_calm));
+  vec3 n = vec3(-slope.x, 1.0, -slope.y) * inversesqrt(1.0 + dot(slope, slope));
+  vec3 to_eye = u_camera - v_world;
+  float eye_squared = dot(to_eye, to_eye);
+  float inverse_eye = inversesqrt(eye_squared);
+  vec3 to_camera = to_eye * inverse_eye;
+  float along = dot(n, to_camera);
+  float grazing = 1.0 - max(along, 0.0);
   float grazing2 = grazing * grazing;
   float fresnel = 0.02 + 0.98 * grazing2 * grazing2 * grazing;
-  vec3 bounce = reflect(-to_camera, n);
+  vec3 bounce = n * (2.0 * along) - to_camera;
   vec3 sky = mix(u_sky_horizon, u_sky_top, sqrt(max(bounce.y, 0.0)));
   vec3 reflection = sky;
   if (u_reflective > 0.5) {
@@ -234,10 +239,8 @@ void main() {
     vec4 mirrored = texture(u_reflection, clamp(uv, 0.001, 0.999));
     reflection = mix(sky, mirrored.rgb, mirrored.a);
   }
-  float diffuse = max(dot(n, -u_sun_direction), 0.0);
-  vec3 water = u_color.rgb * (u_ambient + u_sun_color * diffuse * 0.6);
-  float strength = u_reflective > 0.5 ? 0.85 : 0.5;
-  vec3 color = mix(water, reflection, clamp(fresnel * strength + 0.08, 0.0, 1.0));
+  vec3 water = u_water_shade + u_water_sun * max(dot(n, -u_sun_direction), 0.0);
+  vec3 color = mix(water, reflection, fresnel * u_mirror_share + 0.08);
   vec3 half_way = normalize(to_camera - u_sun_direction);
   // A soft sheen marks the sun's path; the glitter in it comes from wavelets far smaller than
   // the waves, each a tiny mirror that catches the sun for a moment. Powers by repeated
@@ -251,9 +254,9 @@ void main() {
   lobe *= lobe;
   float sheen = lobe * lobe;
   sheen *= sheen;
-  color += u_sun_color * sheen * (u_reflective > 0.5 ? 0.2 : 0.12);
-  if (lobe > 0.002) color += u_sun_color * Glitter(v_world.xz, footprint) * lobe;
-  o_color = vec4(ApplyFog(color, distance(u_camera, v_world)), 1.0);
+  color += u_sheen * sheen;
+  if (lobe > 0.002) color += u_glitter * (Glitter(v_world.xz, footprint) * lobe);
+  o_color = vec4(ApplyFog(color, eye_squared * inverse_eye), 1.0);
 }
 )";
 

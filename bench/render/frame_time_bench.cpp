@@ -67,7 +67,7 @@ void BM_SandboxFrame(benchmark::State& state) {
   }
 
   std::vector<double> frame_ms;
-  double meshes = 0, particles = 0, lines = 0;
+  double meshes = 0, particles = 0, lines = 0, triangles = 0;
   int frame = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -83,6 +83,7 @@ void BM_SandboxFrame(benchmark::State& state) {
     meshes += drawn.meshes;
     particles += drawn.particles;
     lines += drawn.lines;
+    triangles += drawn.triangles;
   }
   std::sort(frame_ms.begin(), frame_ms.end());
   auto at = [&](double share) {
@@ -96,6 +97,7 @@ void BM_SandboxFrame(benchmark::State& state) {
   state.counters["meshes"] = meshes / frames;
   state.counters["particles"] = particles / frames;
   state.counters["ribbons"] = lines / frames;
+  state.counters["triangles"] = triangles / frames;
 }
 BENCHMARK(BM_SandboxFrame)
     ->ArgName("quality")
