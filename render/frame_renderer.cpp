@@ -31,12 +31,21 @@ void FrameRenderer::Render(World& world, int width, int height) {
     return LayoutText(*font, text, wrap_width).size;
   });
 
+  SceneLook look = SceneLook::Of(world);
+  std::vector<Camera*> cameras = Camera::AllCameras(world);
+  // A first camera over the whole screen that fills every pixel with sky or its own colour
+  // leaves nothing of the old frame; a software GPU then saves a pass over the colours.
+  const bool covered =
+      cameras.empty() ||
+      (cameras.front()->rect().x <= 0.0f && cameras.front()->rect().y <= 0.0f &&
+       cameras.front()->rect().x + cameras.front()->rect().width >= 1.0f &&
+       cameras.front()->rect().y + cameras.front()->rect().height >= 1.0f &&
+       (cameras.front()->clearFlags() == Camera::ClearFlags::kSkybox ||
+        cameras.front()->clearFlags() == Camera::ClearFlags::kSolidColor));
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  SceneLook look = SceneLook::Of(world);
-  std::vector<Camera*> cameras = Camera::AllCameras(world);
+  glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // A mirror kept from the last frame belongs to the one camera that drew it.
   if (cameras.size() > 1) look.mirror_every_other_frame = false;
   if (cameras.empty()) {

@@ -18,7 +18,6 @@
 #include "engine/graphics/quality_settings.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/physics/plane_collider.h"
-#include "render/sea_waves.h"
 #include "render/shaders.h"
 
 namespace bs {
@@ -366,19 +365,23 @@ void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& lo
 }
 
 void SceneRenderer::SetWaves(float height, float length, float time) {
-  const SeaWaves waves(height, length);
+  if (!waves_ || height != waves_height_ || length != waves_length_) {
+    waves_ = std::make_unique<SeaWaves>(height, length);
+    waves_height_ = height;
+    waves_length_ = length;
+    waves_filled_ = false;
+  }
+  const SeaWaves& waves = *waves_;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, wave_texture_);
   // Every camera of a frame sees the same waves: they are worked out once.
-  if (!waves_filled_ || height != waves_height_ || length != waves_length_ || time != waves_time_) {
+  if (!waves_filled_ || time != waves_time_) {
     waves.Fill(time, wave_texels_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SeaWaves::kTexels, SeaWaves::kTexels, GL_RG,
                     GL_UNSIGNED_BYTE, wave_texels_.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     waves_filled_ = true;
-    waves_height_ = height;
-    waves_length_ = length;
     waves_time_ = time;
   }
   glActiveTexture(GL_TEXTURE0);
@@ -399,8 +402,14 @@ void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
   glUniform1f(sea_program_.Uniform("u_time"), look.time);
   glUniform2f(sea_program_.Uniform("u_viewport_origin"), static_cast<float>(view.x),
               static_cast<float>(view.y));
-  glUniform2f(sea_program_.Uniform("u_viewport_size"), static_cast<float>(view.width),
-              static_cast<float>(view.height));
+  glUniform2f(sea_program_.Uniform("u_viewport_scale"), 1.0f / static_cast<float>(view.width),
+              1.0f / static_cast<float>(view.height));
+  // How wide one of the view's pixels is: an angle with perspective, else a width on the water.
+  const float pixel = 2.0f / (std::max(std::abs(view.projection(1, 1)), 1e-6f) *
+                              static_cast<float>(view.height));
+  const bool perspective = view.projection(3, 3) == 0.0f;
+  glUniform2f(sea_program_.Uniform("u_pixel"), perspective ? pixel : 0.0f,
+              perspective ? 0.0f : pixel);
   glUniform1i(sea_program_.Uniform("u_reflection"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, reflection_color_);

@@ -10,6 +10,7 @@
 #include "engine/math/vec3.h"
 #include "render/mesh_cache.h"
 #include "render/render_view.h"
+#include "render/sea_waves.h"
 #include "render/shader_program.h"
 #include "render/vertex_batch.h"
 
@@ -112,6 +113,7 @@ class SceneRenderer {
   std::shared_ptr<Mesh> open_sea_;
   unsigned int empty_vao_ = 0;
   unsigned int wave_texture_ = 0;
+  std::unique_ptr<SeaWaves> waves_;
   std::vector<std::uint8_t> wave_texels_;
   bool waves_filled_ = false;
   float waves_height_ = 0.0f;

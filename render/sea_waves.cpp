@@ -1,6 +1,7 @@
 #include "render/sea_waves.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace bs {
@@ -13,28 +14,6 @@ constexpr double kGravity = 9.81;
 // of those ninths, heading east by north-east, north by north-west, south-east, west by south
 // and north by north-east.
 constexpr int kAcross[5][2] = {{7, 1}, {-4, 11}, {13, -13}, {-25, -8}, {13, 39}};
-
-// The angle of a whole number of turns across the tile at texel `i`, on the unit circle.
-struct Turning {
-  std::vector<float> cos;
-  std::vector<float> sin;
-};
-Turning Around(int across, double start_turns) {
-  Turning t;
-  t.cos.resize(SeaWaves::kTexels);
-  t.sin.resize(SeaWaves::kTexels);
-  for (int i = 0; i < SeaWaves::kTexels; ++i) {
-    const double turns = start_turns + static_cast<double>(across) * i / SeaWaves::kTexels;
-    t.cos[i] = static_cast<float>(std::cos(kTurn * turns));
-    t.sin[i] = static_cast<float>(std::sin(kTurn * turns));
-  }
-  return t;
-}
-
-std::uint8_t Encode(float slope, float steepest) {
-  const float unit = steepest > 0.0f ? slope / steepest : 0.0f;
-  return static_cast<std::uint8_t>(std::lround(std::clamp(unit * 127.5f + 127.5f, 0.0f, 255.0f)));
-}
 
 }  // namespace
 
@@ -56,6 +35,16 @@ SeaWaves::SeaWaves(float height, float length) {
     w.tilt_z = static_cast<float>(steepness * w.across_z / across);
     w.turns_per_second = std::sqrt(kGravity * k) / kTurn;
     steepest_ += static_cast<float>(steepness);
+    along_x_[i] = Turning(w.across_x);
+    along_z_[i] = Turning(w.across_z);
+  }
+}
+
+SeaWaves::Turning::Turning(int across) {
+  for (int i = 0; i < kTexels; ++i) {
+    const double angle = kTurn * across * i / kTexels;
+    cos[i] = static_cast<float>(std::cos(angle));
+    sin[i] = static_cast<float>(std::sin(angle));
   }
 }
 
@@ -72,39 +61,46 @@ void SeaWaves::SlopeAt(int x, int z, double time, float& slope_x, float& slope_z
 }
 
 void SeaWaves::Fill(double time, std::vector<std::uint8_t>& texels) const {
-  // cos(a + b) = cos a cos b - sin a sin b: one table along x and one along z per wave, the
-  // time folded into the z table, and each texel costs two products per wave.
-  Turning along_x[5];
-  Turning along_z[5];
+  // cos(a + b - t) = cos a cos(b - t) - sin a sin(b - t): per wave, a table along x and one
+  // along z turned by the time, and each texel costs two products per wave.
+  std::array<std::array<float, kTexels>, 5> cos_z;
+  std::array<std::array<float, kTexels>, 5> sin_z;
   for (int i = 0; i < 5; ++i) {
     // Only the part of a turn matters, kept small so the angle stays exact late in a battle.
     const double travelled = waves_[i].turns_per_second * time;
-    along_x[i] = Around(waves_[i].across_x, 0.0);
-    along_z[i] = Around(waves_[i].across_z, std::floor(travelled) - travelled);
+    const double back = kTurn * (std::floor(travelled) - travelled);
+    const float c = static_cast<float>(std::cos(back));
+    const float sn = static_cast<float>(std::sin(back));
+    for (int z = 0; z < kTexels; ++z) {
+      cos_z[i][z] = along_z_[i].cos[z] * c - along_z_[i].sin[z] * sn;
+      sin_z[i][z] = along_z_[i].sin[z] * c + along_z_[i].cos[z] * sn;
+    }
   }
   texels.resize(static_cast<std::size_t>(kTexels) * kTexels * 2);
-  std::vector<float> sx(kTexels);
-  std::vector<float> sz(kTexels);
+  const float scale = steepest_ > 0.0f ? 127.5f / steepest_ : 0.0f;
+  std::array<float, kTexels> sx;
+  std::array<float, kTexels> sz;
   for (int z = 0; z < kTexels; ++z) {
-    std::fill(sx.begin(), sx.end(), 0.0f);
-    std::fill(sz.begin(), sz.end(), 0.0f);
+    sx.fill(0.0f);
+    sz.fill(0.0f);
     for (int i = 0; i < 5; ++i) {
-      const float cz = along_z[i].cos[z];
-      const float snz = along_z[i].sin[z];
-      const float* cx = along_x[i].cos.data();
-      const float* snx = along_x[i].sin.data();
-      const float tx = waves_[i].tilt_x;
-      const float tz = waves_[i].tilt_z;
+      const float cz = cos_z[i][z];
+      const float snz = sin_z[i][z];
+      const float* cx = along_x_[i].cos.data();
+      const float* snx = along_x_[i].sin.data();
+      const float tx = waves_[i].tilt_x * scale;
+      const float tz = waves_[i].tilt_z * scale;
       for (int x = 0; x < kTexels; ++x) {
         const float c = cx[x] * cz - snx[x] * snz;
         sx[x] += tx * c;
         sz[x] += tz * c;
       }
     }
+    // Level water is 127.5, rounded up; the waves together never pass the steepest slope.
     std::uint8_t* row = texels.data() + static_cast<std::size_t>(z) * kTexels * 2;
     for (int x = 0; x < kTexels; ++x) {
-      row[x * 2] = Encode(sx[x], steepest_);
-      row[x * 2 + 1] = Encode(sz[x], steepest_);
+      row[x * 2] = static_cast<std::uint8_t>(std::clamp(sx[x] + 128.0f, 0.0f, 255.0f));
+      row[x * 2 + 1] = static_cast<std::uint8_t>(std::clamp(sz[x] + 128.0f, 0.0f, 255.0f));
     }
   }
 }

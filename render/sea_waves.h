@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +42,16 @@ class SeaWaves {
     float tilt_z;
     double turns_per_second;
   };
+  // A whole number of turns across the tile, at each texel.
+  struct Turning {
+    Turning() = default;
+    explicit Turning(int across);
+    std::array<float, kTexels> cos{};
+    std::array<float, kTexels> sin{};
+  };
   Wave waves_[5];
+  Turning along_x_[5];
+  Turning along_z_[5];
   float tile_size_;
   float steepest_ = 0.0f;
 };

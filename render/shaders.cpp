@@ -163,7 +163,8 @@ uniform float u_calm;
 uniform float u_reflective;
 uniform sampler2D u_reflection;
 uniform vec2 u_viewport_origin;
-uniform vec2 u_viewport_size;
+uniform vec2 u_viewport_scale;  // 1 over the view's size in pixels
+uniform vec2 u_pixel;
 out vec4 o_color;
 
 // A cosine from two parabolas, within a few hundredths of the true one, of an angle given in
@@ -217,15 +218,20 @@ float Glitter(vec2 p, float footprint) {
 }
 
 void main() {
-  // Waves finer than a pixel would shimmer: they calm down with the distance.
-  float footprint = length(fwidth(v_world.xz));
-  vec2 slope = (texture(u_waves, v_world.xz * u_wave_tile).rg * 2.0 - 1.0) *
-               (u_steepest / (1.0 + footprint * u_calm));
-  vec3 n = vec3(-slope.x, 1.0, -slope.y) * inversesqrt(1.0 + dot(slope, slope));
   vec3 to_eye = u_camera - v_world;
   float eye_squared = dot(to_eye, to_eye);
   float inverse_eye = inversesqrt(eye_squared);
+  float eye_distance = eye_squared * inverse_eye;
   vec3 to_camera = to_eye * inverse_eye;
+  // A pixel's width on the water grows with the distance (u_pixel.x radians wide; u_pixel.y
+  // metres for a camera without perspective), and stretches along the view where the eye
+  // looks along the sea at a low angle.
+  float footprint = (u_pixel.x * eye_distance + u_pixel.y) *
+                    (eye_distance / max(abs(to_eye.y), 0.05) + 0.5);
+  // Waves finer than a pixel would shimmer: they calm down with the distance.
+  vec2 slope = (texture(u_waves, v_world.xz * u_wave_tile).rg * 2.0 - 1.0) *
+               (u_steepest / (1.0 + footprint * u_calm));
+  vec3 n = vec3(-slope.x, 1.0, -slope.y) * inversesqrt(1.0 + dot(slope, slope));
   float along = dot(n, to_camera);
   float grazing = 1.0 - max(along, 0.0);
   float grazing2 = grazing * grazing;
@@ -234,8 +240,7 @@ void main() {
   vec3 sky = mix(u_sky_horizon, u_sky_top, sqrt(max(bounce.y, 0.0)));
   vec3 reflection = sky;
   if (u_reflective > 0.5) {
-    vec2 uv = (gl_FragCoord.xy - u_viewport_origin) / u_viewport_size;
-    uv += n.xz * 0.03;
+    vec2 uv = (gl_FragCoord.xy - u_viewport_origin) * u_viewport_scale + n.xz * 0.03;
     vec4 mirrored = texture(u_reflection, clamp(uv, 0.001, 0.999));
     reflection = mix(sky, mirrored.rgb, mirrored.a);
   }
@@ -256,7 +261,7 @@ void main() {
   sheen *= sheen;
   color += u_sheen * sheen;
   if (lobe > 0.002) color += u_glitter * (Glitter(v_world.xz, footprint) * lobe);
-  o_color = vec4(ApplyFog(color, eye_squared * inverse_eye), 1.0);
+  o_color = vec4(ApplyFog(color, eye_distance), 1.0);
 }
 )";
 
