@@ -47,7 +47,7 @@ void FrameRenderer::Render(World& world, int width, int height) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // A mirror kept from the last frame belongs to the one camera that drew it.
-  if (cameras.size() > 1) look.mirror_every_other_frame = false;
+  if (cameras.size() > 1) look.mirror_reuse = 0;
   if (cameras.empty()) {
     RenderView view = RenderView::Overview(width, height);
     view.fresh_target = true;

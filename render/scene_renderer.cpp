@@ -120,7 +120,7 @@ SceneLook SceneLook::Of(World& world) {
   look.time = world.time().time();
   const int level = QualitySettings::Of(world).GetQualityLevel();
   look.reflective_sea = level >= 2;
-  look.mirror_every_other_frame = level == 2;
+  look.mirror_reuse = level == 2 ? 2 : 0;
   return look;
 }
 
@@ -523,18 +523,19 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
     }
   }
   if (any_reflective) {
-    if (look.mirror_every_other_frame && mirror_fresh_ && MirrorStillFits(world, view)) {
-      mirror_fresh_ = false;
+    if (mirror_kept_ && mirror_reused_ < look.mirror_reuse && MirrorStillFits(world, view)) {
+      ++mirror_reused_;
     } else {
       RenderReflection(view, look, seas_.front().height);
-      mirror_fresh_ = true;
+      mirror_kept_ = true;
+      mirror_reused_ = 0;
       mirror_world_ = &world;
       mirror_time_ = world.time().unscaledTime();
       mirror_view_projection_ = view.view_projection;
       mirror_eye_ = view.position;
     }
   } else {
-    mirror_fresh_ = false;
+    mirror_kept_ = false;
   }
 
   glViewport(view.x, view.y, view.width, view.height);

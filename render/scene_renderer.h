@@ -44,9 +44,9 @@ struct SceneLook {
   // The graphics level asks for the reflective sea (levels 2 and 3) unless the sea's material
   // says otherwise.
   bool reflective_sea = false;
-  // Level 2 redraws the sea's mirror every other frame and shows the last one in between;
-  // only right when one camera draws the frame.
-  bool mirror_every_other_frame = false;
+  // How many frames may show the sea's mirror again after it was drawn: level 2 redraws it every
+  // third frame. Only right when one camera draws the frame.
+  int mirror_reuse = 0;
 
   static SceneLook Of(World& world);
 };
@@ -124,9 +124,10 @@ class SceneRenderer {
   unsigned int reflection_depth_ = 0;
   int reflection_width_ = 0;
   int reflection_height_ = 0;
-  // The mirror was drawn in the last Draw, so the next may show it again: for the same World a
-  // frame later, and only while the view has barely moved.
-  bool mirror_fresh_ = false;
+  // A mirror drawn in an earlier Draw may be shown again (mirror_reused_ times so far): for the
+  // same World a few frames later, and only while the view has barely moved.
+  bool mirror_kept_ = false;
+  int mirror_reused_ = 0;
   const World* mirror_world_ = nullptr;
   float mirror_time_ = 0.0f;
   Matrix4 mirror_view_projection_;

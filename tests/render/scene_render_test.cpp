@@ -115,7 +115,7 @@ TEST_F(RenderTest, SimpleAndReflectiveSeaDifferWhileTheSkyStaysTheSame) {
   EXPECT_GT(mirrored_red, 20);
 }
 
-// Level 2 redraws the mirror only every other frame: the frames in between still show it.
+// Level 2 redraws the mirror only every third frame: the frames in between still show it.
 TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
   auto world = NewWorld();
   AddCamera(*world, {0, 12, 0}, {5, 0, 0});
