@@ -6,6 +6,7 @@
 
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/screenshot_script.h"
+#include "apps/broadside/stop_signals.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
@@ -16,8 +17,22 @@
 #include "platform/window/desktop_device.h"
 #endif
 
+namespace {
+
+// The normal end of a run, whatever ended it: the game hears that the application quits.
+int EndRun(bs::World& world) {
+  if (const char* signal = bs::StopSignals::ReceivedName()) {
+    std::cout << "broadside: " << signal << " received; ending the run\n";
+  }
+  world.ApplicationQuit();
+  return 0;
+}
+
+}  // namespace
+
 // The game client: in a window with sound when a display is there, else headless on simulated
-// time at 60 frames a second; either way the World's log is printed.
+// time at 60 frames a second; either way the World's log is printed. SIGINT and SIGTERM end the
+// run after the current frame, the same way as its limits do.
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   bs::ParsedCommandLine parsed = bs::ParseCommandLine(args);
@@ -36,6 +51,8 @@ int main(int argc, char** argv) {
     options.headless = true;
   }
 #endif
+
+  bs::StopSignals::Install();
 
   bs::World world(options.seed);
   world.log().SetEcho(&std::cout);
@@ -74,10 +91,7 @@ int main(int argc, char** argv) {
       world.ApplicationQuit();
       return 1;
     }
-    if (result == bs::WindowedRunResult::kDone) {
-      world.ApplicationQuit();
-      return 0;
-    }
+    if (result == bs::WindowedRunResult::kDone) return EndRun(world);
     if (!options.screenshot.empty()) {
       std::cerr << "broadside: " << error << "; no screenshot without a window\n";
       return 1;
@@ -86,9 +100,13 @@ int main(int argc, char** argv) {
     bs::Device::Install(world, nullptr);
   }
 #endif
-  for (std::int64_t frame = 0; frame < options.frames && !world.quitRequested(); ++frame) {
+  std::cout << "broadside: running \"" << options.scene << "\" headless for " << options.frames
+            << " frames\n"
+            << std::flush;
+  for (std::int64_t frame = 0;
+       frame < options.frames && !world.quitRequested() && bs::StopSignals::Received() == 0;
+       ++frame) {
     world.Step(bs::World::kDefaultFrameTime);
   }
-  world.ApplicationQuit();
-  return 0;
+  return EndRun(world);
 }

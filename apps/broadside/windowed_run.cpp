@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "apps/broadside/network_pause.h"
+#include "apps/broadside/stop_signals.h"
 #include "engine/core/world.h"
 #include "engine/graphics/quality_settings.h"
 #include "platform/window/audio_device.h"
@@ -32,6 +33,7 @@ WindowedRunResult RunWindowed(World& world, const CommandLine& options, std::str
   LoopLimits limits;
   if (options.frames_given) limits.frames = options.frames;
   if (options.seconds) limits.seconds = *options.seconds;
+  limits.stop = [] { return StopSignals::Received() != 0; };
   Screenshot last;
   bool want_shot = !options.screenshot.empty();
   RunMainLoop(

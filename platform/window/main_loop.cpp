@@ -32,7 +32,7 @@ std::int64_t RunMainLoop(World& world, GameWindow& window, AudioDevice* audio,
     double elapsed = std::chrono::duration<double>(now - start).count();
     bool last = (limits.frames >= 0 && frames >= limits.frames) ||
                 (limits.seconds >= 0.0 && elapsed >= limits.seconds) || window.ShouldClose() ||
-                world.quitRequested();
+                world.quitRequested() || (limits.stop && limits.stop());
     int width = window.framebufferWidth();
     int height = window.framebufferHeight();
     if (width > 0 && height > 0) draw(world, width, height, last);

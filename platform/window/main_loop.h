@@ -17,6 +17,10 @@ struct LoopLimits {
   std::int64_t frames = -1;
   // Real seconds to run; negative for no limit.
   double seconds = -1.0;
+  // Asked after every frame whether the program was told from outside to end (a signal); when
+  // it says yes that frame is the last one. None: only the limits above, the window and the
+  // game end the run.
+  std::function<bool()> stop;
 };
 
 // Draws a frame into the window's framebuffer of the given size; last is true for the final
