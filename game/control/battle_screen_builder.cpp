@@ -116,7 +116,8 @@ GameObject* BattleButton(World& w, const char* name, GameObject* holder, const c
 Image* ReloadIndicator(World& w, const char* name, GameObject* button) {
   Image* fill = ui::CreateImage(w, name, button, {}, kBattleButtonSize, kIndicatorColor);
   fill->SetType(Image::Type::kFilled);
-  // Fills from the bottom as the gun reloads, under the button's name.
+  // Full just after a shot, it sinks to the bottom edge as the gun reloads; the button's name is
+  // moved after it so that the name is drawn over the fill.
   fill->SetFillMethod(Image::FillMethod::kVertical);
   fill->SetFillOrigin(Image::kOriginBottom);
   fill->SetRaycastTarget(false);
