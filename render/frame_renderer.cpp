@@ -36,12 +36,11 @@ void FrameRenderer::Render(World& world, int width, int height) {
   // A first camera over the whole screen that fills every pixel with sky or its own colour
   // leaves nothing of the old frame; a software GPU then saves a pass over the colours.
   const bool covered =
-      cameras.empty() ||
-      (cameras.front()->rect().x <= 0.0f && cameras.front()->rect().y <= 0.0f &&
-       cameras.front()->rect().x + cameras.front()->rect().width >= 1.0f &&
-       cameras.front()->rect().y + cameras.front()->rect().height >= 1.0f &&
-       (cameras.front()->clearFlags() == Camera::ClearFlags::kSkybox ||
-        cameras.front()->clearFlags() == Camera::ClearFlags::kSolidColor));
+      cameras.empty() || (cameras.front()->rect().x <= 0.0f && cameras.front()->rect().y <= 0.0f &&
+                          cameras.front()->rect().x + cameras.front()->rect().width >= 1.0f &&
+                          cameras.front()->rect().y + cameras.front()->rect().height >= 1.0f &&
+                          (cameras.front()->clearFlags() == Camera::ClearFlags::kSkybox ||
+                           cameras.front()->clearFlags() == Camera::ClearFlags::kSolidColor));
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

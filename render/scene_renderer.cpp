@@ -121,6 +121,7 @@ SceneLook SceneLook::Of(World& world) {
   const int level = QualitySettings::Of(world).GetQualityLevel();
   look.reflective_sea = level >= 2;
   look.mirror_reuse = level == 2 ? 2 : 0;
+  look.sun_glitter = level >= 3;
   return look;
 }
 
@@ -128,7 +129,7 @@ bool SceneRenderer::Init(std::string& error) {
   if (!mesh_program_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
       !mesh_above_program_.Build(shaders::kMeshVertex, shaders::kMeshAboveFragment, error) ||
       !sky_program_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-      !sea_program_.Build(shaders::kSeaVertex, shaders::kSeaFragment, error) ||
+      !BuildSeaPrograms(error) ||
       !flat_program_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error)) {
     return false;
   }
@@ -144,6 +145,18 @@ bool SceneRenderer::Init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+bool SceneRenderer::BuildSeaPrograms(std::string& error) {
+  for (int reflective = 0; reflective < 2; ++reflective) {
+    for (int glitter = 0; glitter < 2; ++glitter) {
+      const std::string fragment = shaders::SeaFragment(reflective != 0, glitter != 0);
+      if (!sea_programs_[reflective][glitter].Build(shaders::kSeaVertex, fragment.c_str(), error)) {
+        return false;
+      }
+    }
+  }
   return true;
 }
 
@@ -364,7 +377,7 @@ void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& lo
   glEnable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::SetWaves(float height, float length, float time) {
+void SceneRenderer::SetWaves(ShaderProgram& program, float height, float length, float time) {
   if (!waves_ || height != waves_height_ || length != waves_length_) {
     waves_ = std::make_unique<SeaWaves>(height, length);
     waves_height_ = height;
@@ -385,55 +398,56 @@ void SceneRenderer::SetWaves(float height, float length, float time) {
     waves_time_ = time;
   }
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(sea_program_.Uniform("u_waves"), 1);
-  glUniform1f(sea_program_.Uniform("u_wave_tile"), 1.0f / waves.tileSize());
-  glUniform1f(sea_program_.Uniform("u_steepest"), waves.steepest());
+  glUniform1i(program.Uniform("u_waves"), 1);
+  glUniform1f(program.Uniform("u_wave_tile"), 1.0f / waves.tileSize());
+  glUniform1f(program.Uniform("u_steepest"), waves.steepest());
   // Waves finer than a pixel would shimmer: they calm down as a pixel covers more of them.
-  glUniform1f(sea_program_.Uniform("u_calm"), 16.0f / length);
+  glUniform1f(program.Uniform("u_calm"), 16.0f / length);
 }
 
 void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
-  sea_program_.Use();
-  SetMatrix(sea_program_, "u_view_proj", view.view_projection);
-  SetVec3(sea_program_, "u_sun_direction", look.sun_direction);
-  SetVec3(sea_program_, "u_camera", view.position);
-  SetRgb(sea_program_, "u_sky_top", look.sky_top);
-  SetRgb(sea_program_, "u_sky_horizon", Horizon(look));
-  glUniform1f(sea_program_.Uniform("u_time"), look.time);
-  glUniform2f(sea_program_.Uniform("u_viewport_origin"), static_cast<float>(view.x),
-              static_cast<float>(view.y));
-  glUniform2f(sea_program_.Uniform("u_viewport_scale"), 1.0f / static_cast<float>(view.width),
-              1.0f / static_cast<float>(view.height));
   // How wide one of the view's pixels is: an angle with perspective, else a width on the water.
-  const float pixel = 2.0f / (std::max(std::abs(view.projection(1, 1)), 1e-6f) *
-                              static_cast<float>(view.height));
+  const float pixel =
+      2.0f / (std::max(std::abs(view.projection(1, 1)), 1e-6f) * static_cast<float>(view.height));
   const bool perspective = view.projection(3, 3) == 0.0f;
-  glUniform2f(sea_program_.Uniform("u_pixel"), perspective ? pixel : 0.0f,
-              perspective ? 0.0f : pixel);
-  glUniform1i(sea_program_.Uniform("u_reflection"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, reflection_color_);
-  SetFog(sea_program_, look);
   for (const SeaItem& sea : seas_) {
     const Material* m = sea.material;
+    bool reflective = m != nullptr && m->HasFloat("Reflective") ? m->GetFloat("Reflective") > 0.5f
+                                                                : look.reflective_sea;
+    const bool mirrored = reflective && reflection_fbo_ != 0;
+    ShaderProgram& program = sea_programs_[mirrored ? 1 : 0][look.sun_glitter ? 1 : 0];
+    program.Use();
+    SetMatrix(program, "u_view_proj", view.view_projection);
+    SetMatrix(program, "u_model", sea.model);
+    SetVec3(program, "u_sun_direction", look.sun_direction);
+    SetVec3(program, "u_camera", view.position);
+    SetRgb(program, "u_sky_top", look.sky_top);
+    SetRgb(program, "u_sky_horizon", Horizon(look));
+    glUniform1f(program.Uniform("u_time"), look.time);
+    glUniform2f(program.Uniform("u_pixel"), perspective ? pixel : 0.0f, perspective ? 0.0f : pixel);
+    SetFog(program, look);
     Color color = m != nullptr ? m->color() : Color::white();
     if (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f) color = kDefaultSeaColor;
-    SetRgb(sea_program_, "u_water_shade", Times(color, look.ambient));
-    SetRgb(sea_program_, "u_water_sun", Scaled(Times(color, look.sun_color), 0.6f));
+    SetRgb(program, "u_water_shade", Times(color, look.ambient));
+    SetRgb(program, "u_water_sun", Scaled(Times(color, look.sun_color), 0.6f));
     float wave_height =
         m != nullptr ? m->GetFloat("WaveHeight", kDefaultWaveHeight) : kDefaultWaveHeight;
     float wave_length =
         m != nullptr ? m->GetFloat("WaveLength", kDefaultWaveLength) : kDefaultWaveLength;
-    SetWaves(std::max(0.0f, wave_height), std::max(0.1f, wave_length), look.time);
-    bool reflective = m != nullptr && m->HasFloat("Reflective") ? m->GetFloat("Reflective") > 0.5f
-                                                                : look.reflective_sea;
-    const bool mirrored = reflective && reflection_fbo_ != 0;
-    glUniform1f(sea_program_.Uniform("u_reflective"), mirrored ? 1.0f : 0.0f);
+    SetWaves(program, std::max(0.0f, wave_height), std::max(0.1f, wave_length), look.time);
     // A reflective sea shows more of what it mirrors and a brighter sheen.
-    glUniform1f(sea_program_.Uniform("u_mirror_share"), mirrored ? 0.85f : 0.5f);
-    SetRgb(sea_program_, "u_sheen", Scaled(look.sun_color, mirrored ? 0.2f : 0.12f));
-    SetRgb(sea_program_, "u_glitter", Scaled(look.sun_color, kGlitterBrightness));
-    SetMatrix(sea_program_, "u_model", sea.model);
+    glUniform1f(program.Uniform("u_mirror_share"), mirrored ? 0.85f : 0.5f);
+    SetRgb(program, "u_sheen", Scaled(look.sun_color, mirrored ? 0.2f : 0.12f));
+    if (look.sun_glitter) SetRgb(program, "u_glitter", Scaled(look.sun_color, kGlitterBrightness));
+    if (mirrored) {
+      glUniform2f(program.Uniform("u_viewport_origin"), static_cast<float>(view.x),
+                  static_cast<float>(view.y));
+      glUniform2f(program.Uniform("u_viewport_scale"), 1.0f / static_cast<float>(view.width),
+                  1.0f / static_cast<float>(view.height));
+      glUniform1i(program.Uniform("u_reflection"), 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, reflection_color_);
+    }
     const GpuMesh& gpu = mesh_cache_.Get(sea.mesh ? sea.mesh : open_sea_);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);

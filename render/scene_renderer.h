@@ -47,6 +47,9 @@ struct SceneLook {
   // How many frames may show the sea's mirror again after it was drawn: level 2 redraws it every
   // third frame. Only right when one camera draws the frame.
   int mirror_reuse = 0;
+  // The sun sparkles on the water at level 3: of all the sea's looks the dearest to a software
+  // GPU.
+  bool sun_glitter = false;
 
   static SceneLook Of(World& world);
 };
@@ -90,12 +93,13 @@ class SceneRenderer {
   void Collect(World& world, const RenderView& view);
   // Clears what the view's camera asks to; true when the sky is to fill what the scene leaves.
   bool ClearView(const RenderView& view);
+  bool BuildSeaPrograms(std::string& error);
   void DrawSky(const Matrix4& view_projection, const SceneLook& look);
   void DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
                   const Vec3& eye, const SceneLook& look, const float* cut_below);
   void DrawSeas(const RenderView& view, const SceneLook& look);
   // Brings the sea's wave tile up to the time and binds it for the sea's program.
-  void SetWaves(float height, float length, float time);
+  void SetWaves(ShaderProgram& program, float height, float length, float time);
   void RenderReflection(const RenderView& view, const SceneLook& look, float height);
   void DrawLines(World& world, const RenderView& view);
   void DrawParticles(World& world, const RenderView& view);
@@ -106,7 +110,8 @@ class SceneRenderer {
   ShaderProgram mesh_program_;
   ShaderProgram mesh_above_program_;  // for the sea's mirror
   ShaderProgram sky_program_;
-  ShaderProgram sea_program_;
+  // By [reflective][glittering].
+  ShaderProgram sea_programs_[2][2];
   ShaderProgram flat_program_;
   MeshCache mesh_cache_;
   std::unique_ptr<VertexBatch> batch_;

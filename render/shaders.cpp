@@ -139,8 +139,12 @@ void main() {
 }
 )";
 
-const char* const kSeaFragment =
-    "#version 300 es\nprecision highp float;\nprecision highp int;\n" BS_FOG_GLSL R"(
+namespace {
+
+// One source for every sea: the reflective one (REFLECTIVE) mirrors the scene, the glittering one
+// (GLITTER) sparkles in the sun; the simplest shows the sky and the sun's sheen.
+const char* const kSeaFragmentBody =
+    "precision highp float;\nprecision highp int;\n" BS_FOG_GLSL R"(
 in vec3 v_world;
 // The water's own colour in the ambient light and in full sun, and the sun's sheen and
 // glitter: worked out once per sea, not on every pixel.
@@ -160,7 +164,6 @@ uniform sampler2D u_waves;
 uniform float u_wave_tile;
 uniform float u_steepest;
 uniform float u_calm;
-uniform float u_reflective;
 uniform sampler2D u_reflection;
 uniform vec2 u_viewport_origin;
 uniform vec2 u_viewport_scale;  // 1 over the view's size in pixels
@@ -238,12 +241,13 @@ void main() {
   float fresnel = 0.02 + 0.98 * grazing2 * grazing2 * grazing;
   vec3 bounce = n * (2.0 * along) - to_camera;
   vec3 sky = mix(u_sky_horizon, u_sky_top, sqrt(max(bounce.y, 0.0)));
+#ifdef REFLECTIVE
+  vec2 uv = (gl_FragCoord.xy - u_viewport_origin) * u_viewport_scale + n.xz * 0.03;
+  vec4 mirrored = texture(u_reflection, clamp(uv, 0.001, 0.999));
+  vec3 reflection = mix(sky, mirrored.rgb, mirrored.a);
+#else
   vec3 reflection = sky;
-  if (u_reflective > 0.5) {
-    vec2 uv = (gl_FragCoord.xy - u_viewport_origin) * u_viewport_scale + n.xz * 0.03;
-    vec4 mirrored = texture(u_reflection, clamp(uv, 0.001, 0.999));
-    reflection = mix(sky, mirrored.rgb, mirrored.a);
-  }
+#endif
   vec3 water = u_water_shade + u_water_sun * max(dot(n, -u_sun_direction), 0.0);
   vec3 color = mix(water, reflection, fresnel * u_mirror_share + 0.08);
   vec3 half_way = normalize(to_camera - u_sun_direction);
@@ -260,10 +264,19 @@ void main() {
   float sheen = lobe * lobe;
   sheen *= sheen;
   color += u_sheen * sheen;
+#ifdef GLITTER
   if (lobe > 0.002) color += u_glitter * (Glitter(v_world.xz, footprint) * lobe);
+#endif
   o_color = vec4(ApplyFog(color, eye_distance), 1.0);
 }
 )";
+
+}  // namespace
+
+std::string SeaFragment(bool reflective, bool glitter) {
+  return std::string("#version 300 es\n") + (reflective ? "#define REFLECTIVE 1\n" : "") +
+         (glitter ? "#define GLITTER 1\n" : "") + kSeaFragmentBody;
+}
 
 const char* const kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // GLSL ES 3.00 sources of the renderer's programs (WebGL 2 takes the same).
 namespace bs::shaders {
 
@@ -11,10 +13,10 @@ extern const char* const kMeshAboveFragment;
 // The sky gradient over the whole view, with the sun's disc.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-// The sea: waves from a tile of slopes, sky or mirrored scene in the reflection, sun glitter,
-// fog.
+// The sea: waves from a tile of slopes, the sky and the sun's sheen in the reflection, fog; the
+// reflective sea adds the mirrored scene, the glittering one the sun's sparkles.
 extern const char* const kSeaVertex;
-extern const char* const kSeaFragment;
+std::string SeaFragment(bool reflective, bool glitter);
 // Streamed triangles: interface rectangles and glyphs, particle billboards, ribbons.
 extern const char* const kFlatVertex;
 extern const char* const kFlatFragment;
