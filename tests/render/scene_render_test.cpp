@@ -136,6 +136,37 @@ TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
   }
 }
 
+// Only level 3 sparkles in the sun; level 2 keeps the mirror and the sheen without it.
+TEST_F(RenderTest, OnlyTheGoodLevelSparklesInTheSun) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 10, 0}, {45, 150, 0});
+  AddOpenSea(*world);
+  world->Step(1.0f / 60.0f);
+  auto sparkles_at = [&](int level) {
+    EXPECT_TRUE(QualitySettings::Of(*world).SetQualityLevel(level));
+    Screenshot shot = Draw(*world);
+    // A sparkle is a pixel far brighter than the water two pixels to each side.
+    int sparkles = 0;
+    for (int y = 2; y + 2 < kHeight; ++y) {
+      for (int x = 2; x + 2 < kWidth; ++x) {
+        auto brightness = [&](int px, int py) {
+          Color c = PixelAt(shot, px, py);
+          return c.r + c.g + c.b;
+        };
+        float around = (brightness(x - 2, y) + brightness(x + 2, y) + brightness(x, y - 2) +
+                        brightness(x, y + 2)) /
+                       4.0f;
+        sparkles += brightness(x, y) > around + 0.3f ? 1 : 0;
+      }
+    }
+    return sparkles;
+  };
+  const int good = sparkles_at(3);
+  const int medium = sparkles_at(2);
+  EXPECT_GT(good, 100);
+  EXPECT_LT(medium * 10, good);
+}
+
 // Looking down at the sun's mirror image on the water, at both graphics levels: the glitter is
 // fine sparkle on dark water, never a bright patch that would hide a ball or a splash.
 TEST_F(RenderTest, SunGlitterIsFineSparkleWithoutBrightPatches) {
