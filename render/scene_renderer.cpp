@@ -355,6 +355,43 @@ bool SceneRenderer::MirrorStillFits(World& world, const RenderView& view) const 
   return true;
 }
 
+SceneRenderer::PixelArea SceneRenderer::MirroredArea(const Matrix4& mirrored,
+                                                     const RenderView& view) const {
+  // Where the mirror holds anything: around the mirror images of the solid things' boxes, a
+  // little wider for the waves that bend the sea's look into it. A box reaching behind the eye
+  // could show anywhere.
+  const PixelArea all{0, 0, view.width, view.height};
+  float low_x = 1.0f, low_y = 1.0f, high_x = -1.0f, high_y = -1.0f;
+  for (const MeshItem& item : opaque_) {
+    const Bounds& box = item.mesh->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 local{box.center.x + ((corner & 1) ? box.extents.x : -box.extents.x),
+                       box.center.y + ((corner & 2) ? box.extents.y : -box.extents.y),
+                       box.center.z + ((corner & 4) ? box.extents.z : -box.extents.z)};
+      const Vec3 p = item.model.MultiplyPoint3x4(local);
+      const Matrix4& m = mirrored;
+      const float w = m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3);
+      if (w <= 1e-4f) return all;
+      const float x = (m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3)) / w;
+      const float y = (m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3)) / w;
+      low_x = std::min(low_x, x);
+      low_y = std::min(low_y, y);
+      high_x = std::max(high_x, x);
+      high_y = std::max(high_y, y);
+    }
+  }
+  if (low_x > high_x) return PixelArea{};
+  constexpr float kBend = 0.05f;  // of the view's size, in the -1..1 span
+  auto to_pixels = [](float ndc, int size) {
+    return static_cast<int>(
+        std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size), 0.0f, static_cast<float>(size)));
+  };
+  return PixelArea{
+      to_pixels(low_x - kBend, view.width) - 2, to_pixels(low_y - kBend, view.height) - 2,
+      to_pixels(high_x + kBend, view.width) + 2, to_pixels(high_y + kBend, view.height) + 2}
+      .Within(all);
+}
+
 void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& look, float height) {
   GLint previous_fbo = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_fbo);
@@ -371,6 +408,7 @@ void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& lo
   Vec3 eye{view.position.x, 2.0f * height - view.position.y, view.position.z};
   const float above[4] = {0.0f, 1.0f, 0.0f, -height};
   DrawMeshes(opaque_, mirrored, eye, look, above);
+  mirror_area_ = MirroredArea(mirrored, view);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
   glViewport(view.x, view.y, view.width, view.height);
   glScissor(view.x, view.y, view.width, view.height);
@@ -405,41 +443,60 @@ void SceneRenderer::SetWaves(ShaderProgram& program, float height, float length,
   glUniform1f(program.Uniform("u_calm"), 16.0f / length);
 }
 
-void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
+void SceneRenderer::SetSeaUniforms(ShaderProgram& program, const RenderView& view,
+                                   const SceneLook& look, const SeaItem& sea, bool mirrored) {
+  program.Use();
+  SetMatrix(program, "u_view_proj", view.view_projection);
+  SetMatrix(program, "u_model", sea.model);
+  SetVec3(program, "u_sun_direction", look.sun_direction);
+  SetVec3(program, "u_camera", view.position);
+  SetRgb(program, "u_sky_top", look.sky_top);
+  SetRgb(program, "u_sky_horizon", Horizon(look));
+  glUniform1f(program.Uniform("u_time"), look.time);
   // How wide one of the view's pixels is: an angle with perspective, else a width on the water.
   const float pixel =
       2.0f / (std::max(std::abs(view.projection(1, 1)), 1e-6f) * static_cast<float>(view.height));
   const bool perspective = view.projection(3, 3) == 0.0f;
+  glUniform2f(program.Uniform("u_pixel"), perspective ? pixel : 0.0f, perspective ? 0.0f : pixel);
+  SetFog(program, look);
+  const Material* m = sea.material;
+  Color color = m != nullptr ? m->color() : Color::white();
+  if (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f) color = kDefaultSeaColor;
+  SetRgb(program, "u_water_shade", Times(color, look.ambient));
+  SetRgb(program, "u_water_sun", Scaled(Times(color, look.sun_color), 0.6f));
+  float wave_height =
+      m != nullptr ? m->GetFloat("WaveHeight", kDefaultWaveHeight) : kDefaultWaveHeight;
+  float wave_length =
+      m != nullptr ? m->GetFloat("WaveLength", kDefaultWaveLength) : kDefaultWaveLength;
+  SetWaves(program, std::max(0.0f, wave_height), std::max(0.1f, wave_length), look.time);
+  // A reflective sea shows more of what it mirrors and a brighter sheen.
+  glUniform1f(program.Uniform("u_mirror_share"), mirrored ? 0.85f : 0.5f);
+  SetRgb(program, "u_sheen", Scaled(look.sun_color, mirrored ? 0.2f : 0.12f));
+  if (look.sun_glitter) SetRgb(program, "u_glitter", Scaled(look.sun_color, kGlitterBrightness));
+}
+
+void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
+  const PixelArea all{0, 0, view.width, view.height};
   for (const SeaItem& sea : seas_) {
     const Material* m = sea.material;
     bool reflective = m != nullptr && m->HasFloat("Reflective") ? m->GetFloat("Reflective") > 0.5f
                                                                 : look.reflective_sea;
     const bool mirrored = reflective && reflection_fbo_ != 0;
-    ShaderProgram& program = sea_programs_[mirrored ? 1 : 0][look.sun_glitter ? 1 : 0];
-    program.Use();
-    SetMatrix(program, "u_view_proj", view.view_projection);
-    SetMatrix(program, "u_model", sea.model);
-    SetVec3(program, "u_sun_direction", look.sun_direction);
-    SetVec3(program, "u_camera", view.position);
-    SetRgb(program, "u_sky_top", look.sky_top);
-    SetRgb(program, "u_sky_horizon", Horizon(look));
-    glUniform1f(program.Uniform("u_time"), look.time);
-    glUniform2f(program.Uniform("u_pixel"), perspective ? pixel : 0.0f, perspective ? 0.0f : pixel);
-    SetFog(program, look);
-    Color color = m != nullptr ? m->color() : Color::white();
-    if (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f) color = kDefaultSeaColor;
-    SetRgb(program, "u_water_shade", Times(color, look.ambient));
-    SetRgb(program, "u_water_sun", Scaled(Times(color, look.sun_color), 0.6f));
-    float wave_height =
-        m != nullptr ? m->GetFloat("WaveHeight", kDefaultWaveHeight) : kDefaultWaveHeight;
-    float wave_length =
-        m != nullptr ? m->GetFloat("WaveLength", kDefaultWaveLength) : kDefaultWaveLength;
-    SetWaves(program, std::max(0.0f, wave_height), std::max(0.1f, wave_length), look.time);
-    // A reflective sea shows more of what it mirrors and a brighter sheen.
-    glUniform1f(program.Uniform("u_mirror_share"), mirrored ? 0.85f : 0.5f);
-    SetRgb(program, "u_sheen", Scaled(look.sun_color, mirrored ? 0.2f : 0.12f));
-    if (look.sun_glitter) SetRgb(program, "u_glitter", Scaled(look.sun_color, kGlitterBrightness));
-    if (mirrored) {
+    const int glitter = look.sun_glitter ? 1 : 0;
+    ShaderProgram& plain = sea_programs_[0][glitter];
+    const GpuMesh& gpu = mesh_cache_.Get(sea.mesh ? sea.mesh : open_sea_);
+    glBindVertexArray(gpu.vao);
+    if (!mirrored) {
+      SetSeaUniforms(plain, view, look, sea, false);
+      glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+      continue;
+    }
+    // Only where the mirror holds something does the sea read it; elsewhere it would find
+    // nothing but the sky, which the plain program shows the same without reading the mirror.
+    const PixelArea held = mirror_area_.Within(all);
+    if (!held.empty()) {
+      ShaderProgram& program = sea_programs_[1][glitter];
+      SetSeaUniforms(program, view, look, sea, true);
       glUniform2f(program.Uniform("u_viewport_origin"), static_cast<float>(view.x),
                   static_cast<float>(view.y));
       glUniform2f(program.Uniform("u_viewport_scale"), 1.0f / static_cast<float>(view.width),
@@ -447,12 +504,30 @@ void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
       glUniform1i(program.Uniform("u_reflection"), 0);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, reflection_color_);
+      Scissor(view, held);
+      glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
     }
-    const GpuMesh& gpu = mesh_cache_.Get(sea.mesh ? sea.mesh : open_sea_);
-    glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+    SetSeaUniforms(plain, view, look, sea, true);
+    if (held.empty()) {
+      glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+      continue;
+    }
+    const PixelArea around[4] = {{0, 0, view.width, held.y0},
+                                 {0, held.y1, view.width, view.height},
+                                 {0, held.y0, held.x0, held.y1},
+                                 {held.x1, held.y0, view.width, held.y1}};
+    for (const PixelArea& part : around) {
+      if (part.empty()) continue;
+      Scissor(view, part);
+      glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+    }
+    glScissor(view.x, view.y, view.width, view.height);
   }
   glBindVertexArray(0);
+}
+
+void SceneRenderer::Scissor(const RenderView& view, const PixelArea& area) {
+  glScissor(view.x + area.x0, view.y + area.y0, area.x1 - area.x0, area.y1 - area.y0);
 }
 
 void SceneRenderer::DrawLines(World& world, const RenderView& view) {

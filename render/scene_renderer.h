@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,6 +84,17 @@ class SceneRenderer {
     const Material* material = nullptr;
     float distance = 0.0f;
   };
+  // Pixels of a view, from the lower left corner x0, y0 up to but not including x1, y1.
+  struct PixelArea {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelArea Within(const PixelArea& o) const {
+      return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+  };
   struct SeaItem {
     std::shared_ptr<Mesh> mesh;  // nullptr: open sea to the horizon
     Matrix4 model;
@@ -98,6 +110,11 @@ class SceneRenderer {
   void DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
                   const Vec3& eye, const SceneLook& look, const float* cut_below);
   void DrawSeas(const RenderView& view, const SceneLook& look);
+  void SetSeaUniforms(ShaderProgram& program, const RenderView& view, const SceneLook& look,
+                      const SeaItem& sea, bool mirrored);
+  static void Scissor(const RenderView& view, const PixelArea& area);
+  // Where the mirror drawn with `mirrored` holds anything.
+  PixelArea MirroredArea(const Matrix4& mirrored, const RenderView& view) const;
   // Brings the sea's wave tile up to the time and binds it for the sea's program.
   void SetWaves(ShaderProgram& program, float height, float length, float time);
   void RenderReflection(const RenderView& view, const SceneLook& look, float height);
@@ -136,6 +153,7 @@ class SceneRenderer {
   const World* mirror_world_ = nullptr;
   float mirror_time_ = 0.0f;
   Matrix4 mirror_view_projection_;
+  PixelArea mirror_area_;
   Vec3 mirror_eye_;
 
   std::vector<MeshItem> opaque_;
