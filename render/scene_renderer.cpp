@@ -358,26 +358,38 @@ bool SceneRenderer::MirrorStillFits(World& world, const RenderView& view) const 
 SceneRenderer::PixelArea SceneRenderer::MirroredArea(const Matrix4& mirrored,
                                                      const RenderView& view) const {
   // Where the mirror holds anything: around the mirror images of the solid things' boxes, a
-  // little wider for the waves that bend the sea's look into it. A box reaching behind the eye
-  // could show anywhere.
-  const PixelArea all{0, 0, view.width, view.height};
+  // little wider for the waves that bend the sea's look into it. Of a box reaching behind the
+  // eye only the part in front counts, cut where its edges pass the eye's plane.
+  constexpr float kFront = 1e-3f;
   float low_x = 1.0f, low_y = 1.0f, high_x = -1.0f, high_y = -1.0f;
+  auto take = [&](float x, float y, float w) {
+    low_x = std::min(low_x, x / w);
+    low_y = std::min(low_y, y / w);
+    high_x = std::max(high_x, x / w);
+    high_y = std::max(high_y, y / w);
+  };
+  const Matrix4& m = mirrored;
   for (const MeshItem& item : opaque_) {
     const Bounds& box = item.mesh->bounds();
+    float cx[8], cy[8], cw[8];
     for (int corner = 0; corner < 8; ++corner) {
       const Vec3 local{box.center.x + ((corner & 1) ? box.extents.x : -box.extents.x),
                        box.center.y + ((corner & 2) ? box.extents.y : -box.extents.y),
                        box.center.z + ((corner & 4) ? box.extents.z : -box.extents.z)};
       const Vec3 p = item.model.MultiplyPoint3x4(local);
-      const Matrix4& m = mirrored;
-      const float w = m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3);
-      if (w <= 1e-4f) return all;
-      const float x = (m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3)) / w;
-      const float y = (m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3)) / w;
-      low_x = std::min(low_x, x);
-      low_y = std::min(low_y, y);
-      high_x = std::max(high_x, x);
-      high_y = std::max(high_y, y);
+      cx[corner] = m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3);
+      cy[corner] = m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3);
+      cw[corner] = m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3);
+      if (cw[corner] > kFront) take(cx[corner], cy[corner], cw[corner]);
+    }
+    // The twelve edges join corners that differ in one axis.
+    for (int a = 0; a < 8; ++a) {
+      for (int axis = 1; axis < 8; axis <<= 1) {
+        const int b = a | axis;
+        if (b == a || (cw[a] > kFront) == (cw[b] > kFront)) continue;
+        const float t = (kFront - cw[a]) / (cw[b] - cw[a]);
+        take(cx[a] + (cx[b] - cx[a]) * t, cy[a] + (cy[b] - cy[a]) * t, kFront);
+      }
     }
   }
   if (low_x > high_x) return PixelArea{};
@@ -389,7 +401,7 @@ SceneRenderer::PixelArea SceneRenderer::MirroredArea(const Matrix4& mirrored,
   return PixelArea{
       to_pixels(low_x - kBend, view.width) - 2, to_pixels(low_y - kBend, view.height) - 2,
       to_pixels(high_x + kBend, view.width) + 2, to_pixels(high_y + kBend, view.height) + 2}
-      .Within(all);
+      .Within(PixelArea{0, 0, view.width, view.height});
 }
 
 void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& look, float height) {

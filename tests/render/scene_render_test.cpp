@@ -136,6 +136,30 @@ TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
   }
 }
 
+// A long red wall from behind the eye far out ahead, beside the camera: only its part in front of
+// the eye can show in the mirror, and it does, right down to the water close by.
+TEST_F(RenderTest, TheMirrorShowsAThingThatReachesBehindTheEye) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 6, 0}, {8, 0, 0});
+  AddOpenSea(*world);
+  AddBox(*world, {-12, 4, 40}, {4, 8, 120}, Color::red());
+  world->Step(1.0f / 60.0f);
+  // Close to the eye, at the wall's foot: red in the water only where the sea mirrors it.
+  auto red_near = [&](int level) {
+    EXPECT_TRUE(QualitySettings::Of(*world).SetQualityLevel(level));
+    Screenshot shot = Draw(*world);
+    int red = 0;
+    for (int y = 0; y < kHeight / 3; ++y) {
+      for (int x = kWidth / 5; x < kWidth / 2; ++x) {
+        Color c = PixelAt(shot, x, y);
+        red += c.r > c.b ? 1 : 0;
+      }
+    }
+    return red;
+  };
+  EXPECT_GT(red_near(3), red_near(1) + 300);
+}
+
 // Only level 3 sparkles in the sun; level 2 keeps the mirror and the sheen without it.
 TEST_F(RenderTest, OnlyTheGoodLevelSparklesInTheSun) {
   auto world = NewWorld();
