@@ -35,12 +35,13 @@ void FrameRenderer::Render(World& world, int width, int height) {
   std::vector<Camera*> cameras = Camera::AllCameras(world);
   // A first camera over the whole screen that fills every pixel with sky or its own colour
   // leaves nothing of the old frame; a software GPU then saves a pass over the colours.
-  const bool covered =
-      cameras.empty() || (cameras.front()->rect().x <= 0.0f && cameras.front()->rect().y <= 0.0f &&
-                          cameras.front()->rect().x + cameras.front()->rect().width >= 1.0f &&
-                          cameras.front()->rect().y + cameras.front()->rect().height >= 1.0f &&
-                          (cameras.front()->clearFlags() == Camera::ClearFlags::kSkybox ||
-                           cameras.front()->clearFlags() == Camera::ClearFlags::kSolidColor));
+  auto covers_screen = [](const Camera& first) {
+    const Rect r = first.rect();
+    return r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f &&
+           (first.clearFlags() == Camera::ClearFlags::kSkybox ||
+            first.clearFlags() == Camera::ClearFlags::kSolidColor);
+  };
+  const bool covered = cameras.empty() || covers_screen(*cameras.front());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

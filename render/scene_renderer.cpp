@@ -487,13 +487,15 @@ void SceneRenderer::SetSeaUniforms(ShaderProgram& program, const RenderView& vie
   if (look.sun_glitter) SetRgb(program, "u_glitter", Scaled(look.sun_color, kGlitterBrightness));
 }
 
+bool SceneRenderer::Reflective(const SeaItem& sea, const SceneLook& look) {
+  const Material* m = sea.material;
+  return m != nullptr && m->HasFloat("Reflective") ? m->GetFloat("Reflective") > 0.5f
+                                                   : look.reflective_sea;
+}
+
 void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
-  const PixelArea all{0, 0, view.width, view.height};
   for (const SeaItem& sea : seas_) {
-    const Material* m = sea.material;
-    bool reflective = m != nullptr && m->HasFloat("Reflective") ? m->GetFloat("Reflective") > 0.5f
-                                                                : look.reflective_sea;
-    const bool mirrored = reflective && reflection_fbo_ != 0;
+    const bool mirrored = Reflective(sea, look) && reflection_fbo_ != 0;
     const int glitter = look.sun_glitter ? 1 : 0;
     ShaderProgram& plain = sea_programs_[0][glitter];
     const GpuMesh& gpu = mesh_cache_.Get(sea.mesh ? sea.mesh : open_sea_);
@@ -505,7 +507,8 @@ void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
     }
     // Only where the mirror holds something does the sea read it; elsewhere it would find
     // nothing but the sky, which the plain program shows the same without reading the mirror.
-    const PixelArea held = mirror_area_.Within(all);
+    // Held within the view: the mirror belongs to a view of the same size.
+    const PixelArea& held = mirror_area_;
     if (!held.empty()) {
       ShaderProgram& program = sea_programs_[1][glitter];
       SetSeaUniforms(program, view, look, sea, true);
@@ -616,13 +619,8 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  bool any_reflective = false;
-  for (const SeaItem& sea : seas_) {
-    bool own = sea.material != nullptr && sea.material->HasFloat("Reflective");
-    if (own ? sea.material->GetFloat("Reflective") > 0.5f : look.reflective_sea) {
-      any_reflective = true;
-    }
-  }
+  const bool any_reflective = std::any_of(
+      seas_.begin(), seas_.end(), [&](const SeaItem& sea) { return Reflective(sea, look); });
   if (any_reflective) {
     if (mirror_kept_ && mirror_reused_ < look.mirror_reuse && MirrorStillFits(world, view)) {
       ++mirror_reused_;

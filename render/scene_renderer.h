@@ -109,6 +109,8 @@ class SceneRenderer {
   void DrawSky(const Matrix4& view_projection, const SceneLook& look);
   void DrawMeshes(const std::vector<MeshItem>& items, const Matrix4& view_projection,
                   const Vec3& eye, const SceneLook& look, const float* cut_below);
+  // Whether a sea mirrors the scene: its material says so, else the graphics level.
+  static bool Reflective(const SeaItem& sea, const SceneLook& look);
   void DrawSeas(const RenderView& view, const SceneLook& look);
   void SetSeaUniforms(ShaderProgram& program, const RenderView& view, const SceneLook& look,
                       const SeaItem& sea, bool mirrored);

@@ -21,16 +21,15 @@ SeaWaves::SeaWaves(float height, float length) {
   height = std::max(0.0f, height);
   length = std::max(0.1f, length);
   tile_size_ = length * kTileInLengths;
+  // Each wave rises in proportion to its length, so all are equally steep: the height over a
+  // radian of the longest wave.
+  const double steepness = kTurn * height / length;
   for (int i = 0; i < 5; ++i) {
     Wave& w = waves_[i];
     w.across_x = kAcross[i][0];
     w.across_z = kAcross[i][1];
     const double across = std::hypot(static_cast<double>(w.across_x), w.across_z);
     const double k = kTurn * across / tile_size_;  // radians per metre
-    // Waves of one height ratio to their length are equally steep: the steepness is the
-    // height's share of a radian of the wave.
-    const double wave_height = height * (tile_size_ / across) / length;
-    const double steepness = wave_height * k;
     w.tilt_x = static_cast<float>(steepness * w.across_x / across);
     w.tilt_z = static_cast<float>(steepness * w.across_z / across);
     w.turns_per_second = std::sqrt(kGravity * k) / kTurn;
