@@ -32,6 +32,8 @@ struct CommandLine {
   std::string prefs;
   // Open the game's links in the system browser; off, they are only logged.
   bool open_urls = false;
+  // Print a fingerprint of the battle's state over the whole run when it ends.
+  bool state_digest = false;
 };
 
 // The options, or an error text for the first one that is wrong.

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
+#include "game/core/state_digest.h"
 #include "platform/prefs/file_preference_backend.h"
 #include "scenes/scene_catalog.h"
 #ifdef BROADSIDE_WINDOW
@@ -25,6 +27,10 @@ int EndRun(bs::World& world) {
     std::cout << "broadside: " << signal << " received; ending the run\n";
   }
   world.ApplicationQuit();
+  if (const bs::StateDigest* digest = world.FindSystem<bs::StateDigest>()) {
+    std::cout << "broadside: state digest " << std::hex << std::setw(16) << std::setfill('0')
+              << digest->value() << std::dec << " over " << digest->frames() << " frames\n";
+  }
   return 0;
 }
 
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
     bs::Device::Install(world, std::make_unique<bs::DesktopDevice>(world.log(), device));
   }
 #endif
+  if (options.state_digest) world.AddSystem<bs::StateDigest>();
   bs::RegisterGame(world);
   if (!world.scenes().LoadScene(options.scene)) {
     std::cerr << "broadside: scenes are:";

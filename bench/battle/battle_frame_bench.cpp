@@ -1,10 +1,16 @@
 // One frame of a full free-for-all battle, headless: ten ships sailing and turning, about 150
 // deck-gun balls in flight with their line tests, bow waves, splashes and launch smoke playing
 // in view of the camera. Reports microseconds per frame; the goal is 50 or less on one core.
+// With --state-digest it instead plays 3,000 frames of the full battle and prints a fingerprint
+// of every ship's pose and health and every ball in flight, to check that a change left the
+// battle's behaviour alone.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/math/mathf.h"
 #include "game/core/game_data.h"
+#include "game/core/state_digest.h"
 #include "game/effects/particle_efects.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/gun_rpc.h"
@@ -32,7 +39,11 @@ constexpr float kRing = 400.0f;  // ships sail far enough apart never to meet
 
 class Battle {
  public:
-  explicit Battle(int balls_in_flight) : balls_in_flight_(balls_in_flight) {
+  explicit Battle(int balls_in_flight, bool digest = false) : balls_in_flight_(balls_in_flight) {
+    if (digest) {
+      world_.log().SetEcho(&std::cout);
+      digest_ = &world_.AddSystem<StateDigest>();
+    }
     RegisterGameLayers(world_);
     RegisterPrefabs(world_);
     world_.scenes().Register("BattleMap", 2, [](World& w) {
@@ -99,6 +110,8 @@ class Battle {
     return n;
   }
 
+  const StateDigest* digest() const { return digest_; }
+
   int ShipsAfloat() const {
     int n = 0;
     for (const ShipController* s : ships_) n += s->gameObject().activeSelf();
@@ -109,6 +122,7 @@ class Battle {
   int balls_in_flight_;
   World world_;
   net::OfflineNetwork* net_ = nullptr;
+  StateDigest* digest_ = nullptr;
   std::vector<ShipController*> ships_;
   int frame_ = 0;
   int shots_ = 0;
@@ -129,7 +143,25 @@ BENCHMARK(BM_BattleFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+constexpr int kDigestFrames = 3000;
+
+int PrintStateDigest() {
+  Battle battle(150, true);
+  for (int f = 0; f < kDigestFrames; ++f) battle.Frame();
+  std::cout << "battle: state digest " << std::hex << std::setw(16) << std::setfill('0')
+            << battle.digest()->value() << std::dec << " over " << battle.digest()->frames()
+            << " frames\n";
+  return 0;
+}
+
 }  // namespace
 }  // namespace bs
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--state-digest") == 0) return bs::PrintStateDigest();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
 #include "game/core/game_data.h"
+#include "game/core/state_digest.h"
 #include "game/ships/ship_controller.h"
 #include "scenes/scene_catalog.h"
 
@@ -38,6 +39,19 @@ TEST(SandboxBattle, ThePlayersShipAndFourCaptainedAiShipsFightAndTheScoreboardIs
   ASSERT_NE(board, std::string::npos) << text;
   EXPECT_NE(text.find("5. \"", board), std::string::npos);
   EXPECT_NE(text.find(" points, ", board), std::string::npos);
+}
+
+// The Sandbox battle plays out the same way on every run and every build: a fingerprint of every
+// ship's pose and health and every ball in flight over two minutes of battle. A change that is
+// meant to alter the battle changes this number too; one that is not must leave it alone.
+TEST(SandboxBattle, TwoMinutesOfBattleFromTheSameSeedEndInTheSameState) {
+  World world(0x853c49e6748fea9bULL);
+  const StateDigest& digest = world.AddSystem<StateDigest>();
+  RegisterGame(world);
+  ASSERT_TRUE(world.scenes().LoadScene("Sandbox"));
+  world.StepFrames(7200);
+  EXPECT_EQ(digest.frames(), 7200);
+  EXPECT_EQ(digest.value(), 0x486c67dba394cf61ULL);
 }
 
 }  // namespace
