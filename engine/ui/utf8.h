@@ -13,5 +13,8 @@ std::string Sanitize(std::string_view text);
 void PopBack(std::string& text);
 // The first max_chars characters.
 std::string Prefix(std::string_view text, std::size_t max_chars);
+// Every letter in capitals, accented Latin, Greek and Cyrillic included (one character for one:
+// "ß" stays); broken byte sequences are kept as they are.
+std::string ToUpper(std::string_view text);
 
 }  // namespace bs::utf8

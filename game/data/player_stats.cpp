@@ -4,6 +4,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "engine/ui/utf8.h"
 #include "game/accounts/leaderboard_client.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
@@ -13,15 +14,6 @@ namespace bs {
 namespace {
 
 namespace keys = pref_keys;
-
-// Capitals of the ASCII letters; other characters (digits, marks, letters beyond ASCII) stay.
-std::string ToUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 }  // namespace
 
@@ -34,7 +26,7 @@ std::string PlayerStats::IME(World& world) {
 }
 
 void PlayerStats::SetIME(World& world, std::string_view name) {
-  const std::string upper = ToUpper(name);
+  const std::string upper = utf8::ToUpper(name);
   Preferences::Of(world).SetString(keys::kIME.name, upper);
   if (InputField* field = widgets(world).IME_INPUT.get()) field->SetText(upper);
 }
@@ -79,14 +71,14 @@ void PlayerStats::Start() {
   bound.IME_INPUT = ImeInput;
   bound.NIVO_TXT = NivoTxt;
   bound.ZLATO_TXT = ZlatoTxt;
-  if (InputField* field = bound.IME_INPUT.get()) field->SetText(ToUpper(IME(w)));
+  if (InputField* field = bound.IME_INPUT.get()) field->SetText(utf8::ToUpper(IME(w)));
   if (Text* label = bound.NIVO_TXT.get()) label->SetText(std::to_string(NIVO(w)));
   if (Text* label = bound.ZLATO_TXT.get()) label->SetText(std::to_string(ZLATO(w)));
 }
 
 void PlayerStats::ClikName(std::string_view name) {
   World& w = world();
-  const std::string upper = ToUpper(name);
+  const std::string upper = utf8::ToUpper(name);
   if (upper.empty() || upper == IME(w)) return;
   SetIME(w, upper);
   if (MY_NAME_ID(w).empty()) return;

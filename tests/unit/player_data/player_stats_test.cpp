@@ -68,6 +68,14 @@ TEST_F(MenuTest, SettersStoreAndShowOnTheBoundWidgets) {
   EXPECT_EQ(PlayerStats::USER_NAME(world()), "0f8e-guid");
 }
 
+TEST_F(MenuTest, ANameInAnyAlphabetIsStoredInCapitals) {
+  PlayerStats::SetIME(world(), "šime čađo");
+  EXPECT_EQ(device_.prefs.GetString("IME"), "ŠIME ČAĐO");
+  EXPECT_EQ(field_->text(), "ŠIME ČAĐO");
+  PlayerStats::SetIME(world(), "σοφία жук");
+  EXPECT_EQ(PlayerStats::IME(world()), "ΣΟΦΊΑ ЖУК");
+}
+
 TEST_F(MenuTest, GoldSetAfterTheMenuIsGoneOnlyUpdatesTheStore) {
   world().Destroy(&gold_->gameObject());
   world().Destroy(&level_->gameObject());
