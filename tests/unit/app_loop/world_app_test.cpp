@@ -57,6 +57,8 @@ int RunInAWindow(const AppDescription& app, int close_before) {
   return frames;
 }
 
+// The limits of a run, the frame after which a stop signal comes, the frame on which the game
+// quits and the one before which the window is closed; and the frames the run should last.
 struct EndCase {
   const char* name;
   std::int64_t frame_limit;
@@ -76,8 +78,9 @@ class WorldAppEndTest : public ::testing::TestWithParam<EndCase> {};
 TEST_P(WorldAppEndTest, TheRunEndsAfterTheFrameInWhichItsEndCameAndThatFrameIsDrawnAsTheLast) {
   const EndCase& c = GetParam();
   World world;
-  if (c.game_quits_on != kNever)
+  if (c.game_quits_on != kNever) {
     world.CreateObject("Menu")->AddComponent<QuitOnFrame>(c.game_quits_on);
+  }
   LoopLimits limits;
   limits.frames = c.frame_limit;
   limits.seconds = c.second_limit;
