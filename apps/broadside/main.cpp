@@ -1,11 +1,12 @@
 #include <filesystem>
-#include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/broadside/command_line.h"
+#include "apps/broadside/headless_run.h"
 #include "apps/broadside/screenshot_script.h"
 #include "apps/broadside/stop_signals.h"
 #include "engine/core/world.h"
@@ -18,23 +19,6 @@
 #include "apps/broadside/windowed_run.h"
 #include "platform/window/desktop_device.h"
 #endif
-
-namespace {
-
-// The normal end of a run, whatever ended it: the game hears that the application quits.
-int EndRun(bs::World& world) {
-  if (const char* signal = bs::StopSignals::ReceivedName()) {
-    std::cout << "broadside: " << signal << " received; ending the run\n";
-  }
-  world.ApplicationQuit();
-  if (const bs::StateDigest* digest = world.FindSystem<bs::StateDigest>()) {
-    std::cout << "broadside: state digest " << std::hex << std::setw(16) << std::setfill('0')
-              << digest->value() << std::dec << " over " << digest->frames() << " frames\n";
-  }
-  return 0;
-}
-
-}  // namespace
 
 // The game client: in a window with sound when a display is there, else headless on simulated
 // time at 60 frames a second; either way the World's log is printed. SIGINT and SIGTERM end the
@@ -92,13 +76,7 @@ int main(int argc, char** argv) {
 #ifdef BROADSIDE_WINDOW
   if (!options.headless) {
     std::string error;
-    bs::WindowedRunResult result = bs::RunWindowed(world, options, error);
-    if (result == bs::WindowedRunResult::kFailed) {
-      std::cerr << "broadside: " << error << "\n";
-      world.ApplicationQuit();
-      return 1;
-    }
-    if (result == bs::WindowedRunResult::kDone) return EndRun(world);
+    if (std::optional<int> exit_code = bs::RunWindowed(world, options, error)) return *exit_code;
     if (!options.screenshot.empty()) {
       std::cerr << "broadside: " << error << "; no screenshot without a window\n";
       return 1;
@@ -110,10 +88,5 @@ int main(int argc, char** argv) {
   std::cout << "broadside: running \"" << options.scene << "\" headless for " << options.frames
             << " frames\n"
             << std::flush;
-  for (std::int64_t frame = 0;
-       frame < options.frames && !world.quitRequested() && bs::StopSignals::Received() == 0;
-       ++frame) {
-    world.Step(bs::World::kDefaultFrameTime);
-  }
-  return EndRun(world);
+  return bs::RunHeadless(world, options);
 }

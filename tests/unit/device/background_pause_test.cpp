@@ -1,4 +1,4 @@
-#include "platform/window/background_pause.h"
+#include "platform/app/background_pause.h"
 
 #include <gtest/gtest.h>
 
