@@ -29,7 +29,7 @@
 #include "game/ships/scoreboard.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 
 namespace bs {
@@ -64,7 +64,7 @@ class SandboxReport : public Component {
 
 // The offline service the sandbox made for its own battle, so that a reload finds it again.
 struct SandboxNetwork {
-  net::OfflineNetwork* network = nullptr;
+  net::NetworkService* network = nullptr;
 };
 
 // Where ships enter and come back: round the middle of the sea, facing inward, clear of rocks.
@@ -88,7 +88,7 @@ constexpr std::array<std::string_view, 4> kAiShips{"greek_scout", "nina", "dying
 // after 10 s, an AI ship after 5 s). At the end of the run it writes the scoreboard to the log.
 class SandboxBattle : public Component {
  public:
-  net::OfflineNetwork* network = nullptr;
+  net::NetworkService* network = nullptr;
 
   void Start() override {
     World& w = world();
@@ -185,7 +185,7 @@ class SandboxBattle : public Component {
 void BuildSandboxBattle(World& world, GameObject& scripts) {
   SandboxNetwork& own = world.Context<SandboxNetwork>();
   if (own.network == nullptr) {
-    own.network = &world.AddSystem<net::OfflineNetwork>();
+    own.network = &world.AddSystem<net::NetworkService>();
     own.network->CreateRoom({1, false, true});
   }
   ui::InstallUiSystems(world);

@@ -24,8 +24,8 @@
 #include "game/effects/particle_efects.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/gun_rpc.h"
+#include "net/network_service.h"
 #include "net/network_view.h"
-#include "net/offline_network.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
@@ -55,7 +55,7 @@ class Battle {
       camera->transform().SetPosition({0, 40, kRing});
       BuildParticleEfects(w);
     });
-    net_ = &world_.AddSystem<net::OfflineNetwork>();
+    net_ = &world_.AddSystem<net::NetworkService>();
     net_->CreateRoom({1, false, true});
     world_.scenes().LoadScene(2);
     world_.Step(kFrame);
@@ -121,7 +121,7 @@ class Battle {
  private:
   int balls_in_flight_;
   World world_;
-  net::OfflineNetwork* net_ = nullptr;
+  net::NetworkService* net_ = nullptr;
   StateDigest* digest_ = nullptr;
   std::vector<ShipController*> ships_;
   int frame_ = 0;

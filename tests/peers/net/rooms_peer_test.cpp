@@ -168,5 +168,28 @@ TEST(RoomsPeerTest, OfflineModeOnARoomClientNeedsNoServer) {
   EXPECT_EQ(t.peers.service().core().stats().connections, 0u);
 }
 
+TEST(RoomsPeerTest, ARoomClientBackFromOfflineModeMeetsOthersThroughTheServer) {
+  PeerTest t;
+  t.Add();
+  t.Add();
+  RoomClient& net = t.net(0);
+  ASSERT_TRUE(net.SetOfflineMode(true));
+  ASSERT_TRUE(net.CreateRoom(RoomOptions{1, false, true}));
+  ASSERT_NE(net.Instantiate("Etruscan", Vec3{}, Quat::Identity(), 0), nullptr);
+
+  ASSERT_TRUE(net.SetOfflineMode(false));
+  EXPECT_FALSE(net.offlineMode());
+  EXPECT_FALSE(net.connected());
+  EXPECT_FALSE(net.isMasterClient());
+  EXPECT_TRUE(net.networkObjects().empty());
+  ASSERT_TRUE(t.Enter(0));
+  ASSERT_TRUE(t.Enter(1));
+  EXPECT_EQ(net.playerList().size(), 2u);
+  SceneView(t.peers.world(1)).RPC("mark", RpcTarget::kOthers, true, 7);
+  ASSERT_TRUE(t.peers.StepUntil([&] { return !t.rec(0).marks.empty(); }, 5));
+  EXPECT_EQ(t.rec(0).marks, std::vector<int>{7});
+  EXPECT_EQ(t.peers.service().core().stats().connections, 2u);
+}
+
 }  // namespace
 }  // namespace bs::net::peertest

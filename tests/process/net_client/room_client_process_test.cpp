@@ -13,7 +13,7 @@
 #include "engine/core/world.h"
 #include "net/network_callbacks.h"
 #include "net/network_view.h"
-#include "net/room_connection.h"
+#include "platform/websocket/websocket_room_client.h"
 #include "tests/process/net_client/rooms_binary.h"
 
 namespace bs::net::processtest {

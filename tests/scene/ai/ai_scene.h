@@ -18,7 +18,7 @@
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/gun.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
@@ -54,7 +54,7 @@ class AiScene {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
     });
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->CreateRoom({1, false, true});
     world.scenes().LoadScene("Battle");
     world.Step(kFrame);
@@ -84,7 +84,7 @@ class AiScene {
   void StepSeconds(float seconds) { world.StepSeconds(seconds); }
 
   World world;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
   ShotCounter* counter = nullptr;
   float throttle = 0.0f;
 };

@@ -25,7 +25,7 @@
 #include "game/data/secure_prefs.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/gun.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
@@ -48,7 +48,7 @@ class ControlScene {
     ui::InstallUiSystems(world);
     input = world.FindSystem<Input>();
     input->SetScreenSize(1280, kScreenHeight);
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->CreateRoom({1, false, true});
     world.scenes().LoadScene("Battle");
     world.Step(kFrame);
@@ -105,7 +105,7 @@ class ControlScene {
 
   World world;
   Input* input = nullptr;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
   GameObject* camera = nullptr;
   ShipController* ship = nullptr;
   HUDController* hud = nullptr;

@@ -24,7 +24,7 @@
 #include "game/core/game_data.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
@@ -77,7 +77,7 @@ class ScreenScene {
 
   World world;
   Input* input = nullptr;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
   UiTestDriver driver;
   GameObject* camera = nullptr;
   ShipController* ship = nullptr;
@@ -108,7 +108,7 @@ class ScreenScene {
     ui::InstallUiSystems(world);
     input = world.FindSystem<Input>();
     input->SetScreenSize(setup.screen_width, setup.screen_height);
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->CreateRoom({1, false, true});
     return world;
   }

@@ -11,7 +11,7 @@
 #include "game/weapons/ball_short_range.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/gun_rpc.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
@@ -28,7 +28,7 @@ class CatalogueBattle {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
     });
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->SetOfflineMode(true);
     net->CreateRoom({1, false, true});
     world.scenes().LoadScene("BattleMap");
@@ -49,7 +49,7 @@ class CatalogueBattle {
   }
 
   World world;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
 };
 
 Gun& Group(ShipController& ship, Gun::GunType type) {

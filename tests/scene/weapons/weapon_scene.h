@@ -28,8 +28,8 @@
 #include "game/weapons/battle_screen_hooks.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/gun_rpc.h"
+#include "net/network_service.h"
 #include "net/network_view.h"
-#include "net/offline_network.h"
 
 namespace bs::weapontest {
 
@@ -96,7 +96,7 @@ class WeaponScene {
       camera->AddComponent<Camera>();
       BuildParticleEfects(w);
     });
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->SetOfflineMode(true);
     net->CreateRoom({1, false, true});
     world.CreateObject("ChooseAttack")->AddComponent<ChooseAttack>();
@@ -151,7 +151,7 @@ class WeaponScene {
   void StepSeconds(float seconds) { world.StepSeconds(seconds); }
 
   World world;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
   GameObject* camera_object = nullptr;
   ParticleEfects* pool = nullptr;
 };

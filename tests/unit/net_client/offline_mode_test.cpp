@@ -5,8 +5,8 @@
 
 #include "engine/core/world.h"
 #include "net/network_callbacks.h"
+#include "net/network_service.h"
 #include "net/network_view.h"
-#include "net/offline_network.h"
 
 namespace bs::net {
 namespace {
@@ -38,7 +38,7 @@ class Ship : public Component {
 class OfflineNetworkTest : public ::testing::Test {
  protected:
   OfflineNetworkTest() {
-    net = &world.AddSystem<OfflineNetwork>();
+    net = &world.AddSystem<NetworkService>();
     world.prefabs().Register("Etruscan", [](World& w) {
       GameObject* root = w.CreateObject("Etruscan");
       root->AddComponent<NetworkView>();
@@ -53,7 +53,7 @@ class OfflineNetworkTest : public ::testing::Test {
   }
 
   World world;
-  OfflineNetwork* net = nullptr;
+  NetworkService* net = nullptr;
   NetworkView* scene_view = nullptr;
   Controller* controller = nullptr;
 };
@@ -162,7 +162,7 @@ TEST(OfflineNetworkLateTest, ASceneViewMadeBeforeTheServiceStillTakesCalls) {
   view->SetSceneViewId(1);
   auto* controller = scripts->AddComponent<Controller>();
   view->RegisterRemote("mapEnd", controller, &Controller::mapEnd);
-  auto& net = world.AddSystem<OfflineNetwork>();
+  auto& net = world.AddSystem<NetworkService>();
   EXPECT_EQ(net.FindView(1), view);
   view->RPC("mapEnd", RpcTarget::kAll, true, 3);
   EXPECT_EQ(controller->calls, std::vector<std::string>{"mapEnd 3"});
@@ -170,7 +170,7 @@ TEST(OfflineNetworkLateTest, ASceneViewMadeBeforeTheServiceStillTakesCalls) {
 
 TEST(OfflineNetworkSceneTest, TheNextScenesScriptsObjectTakesOverTheSceneViewId) {
   World world;
-  world.AddSystem<OfflineNetwork>();
+  world.AddSystem<NetworkService>();
   for (const char* scene : {"BattleMap", "TeamBattle"}) {
     world.scenes().Register(scene, scene[0] == 'B' ? 2 : 5, [](World& w) {
       GameObject* scripts = w.CreateObject("Scripts");
@@ -196,6 +196,14 @@ TEST_F(OfflineNetworkTest, NetworkTimeFollowsTheWorldsClock) {
   double before = net->time();
   world.StepSeconds(1.0f);
   EXPECT_NEAR(net->time() - before, 1.0, 0.02);
+}
+
+TEST_F(OfflineNetworkTest, WithoutARoomServerOfflineModeStaysOn) {
+  ASSERT_TRUE(net->CreateRoom({1, false, true}));
+  EXPECT_FALSE(net->SetOfflineMode(false));
+  EXPECT_TRUE(world.log().Contains("no server to connect to"));
+  EXPECT_TRUE(net->offlineMode());
+  EXPECT_TRUE(net->inRoom());
 }
 
 }  // namespace
