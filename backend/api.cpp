@@ -317,9 +317,9 @@ HttpResponse Api::Authenticate(Call& call) {
   if (!IsUserName(user_name) || password.size() > kMaxPassword) {
     throw ApiError{401, "bad_credentials", "wrong user name or password"};
   }
-  std::int64_t now = parts_.clock();
   const std::string& address = call.request.remote_address;
-  if (std::int64_t wait = parts_.throttle.WaitMs(user_name, address, now); wait > 0) {
+  LoginThrottle::Attempt attempt = parts_.throttle.Begin(user_name, address, parts_.clock());
+  if (std::int64_t wait = attempt.WaitMs(); wait > 0) {
     HttpResponse response =
         Error(429, "too_many_attempts", "too many failed logins; wait before trying again");
     response.retry_after_s = (wait + 999) / 1000;
@@ -327,11 +327,11 @@ HttpResponse Api::Authenticate(Call& call) {
   }
   std::optional<UserRecord> user = parts_.storage.FindUser(user_name);
   if (!user || !parts_.hasher.Verify(user->password_hash, password)) {
-    parts_.throttle.Failed(user_name, address, now);
+    attempt.Failed();
     LogLine("failed login for user " + user_name + " from " + address);
     throw ApiError{401, "bad_credentials", "wrong user name or password"};
   }
-  parts_.throttle.Succeeded(user_name);
+  attempt.Succeeded();
   HttpResponse response;
   response.body = SessionAnswer(*user);
   return response;

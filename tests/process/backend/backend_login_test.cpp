@@ -1,0 +1,42 @@
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include "tests/process/backend/backend_fixture.h"
+
+namespace bs::backend::test {
+namespace {
+
+using nlohmann::json;
+
+TEST_P(BackendTest, GuessesSentAtOnceGetNoMoreChecksThanTheLimit) {
+  // Real password hashing keeps each check long enough for the guesses to overlap.
+  StartServer({"--password-hash-limits", "interactive", "--login-window", "1h"});
+  std::string user = UniqueName("g-");
+  CreateUser(user, "right-password");
+  constexpr int kGuesses = 64;
+  std::vector<std::unique_ptr<HttpTestClient>> guessers;
+  for (int i = 0; i < kGuesses; ++i) guessers.push_back(NewClient());
+  std::latch start(kGuesses);
+  std::atomic<int> checked{0};
+  std::atomic<int> held_back{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kGuesses; ++i) {
+    threads.emplace_back([&, i] {
+      json guess = {{"user_name", user}, {"password", "guess-" + std::to_string(i)}};
+      start.arrive_and_wait();
+      HttpAnswer answer = guessers[i]->Send("POST", "/v1/sessions", guess.dump(), Headers());
+      if (answer.ErrorCode() == "bad_credentials") ++checked;
+      if (answer.ErrorCode() == "too_many_attempts") ++held_back;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(checked, 5);
+  EXPECT_EQ(held_back, kGuesses - 5);
+  HttpAnswer right =
+      Call("POST", "/v1/sessions", {{"user_name", user}, {"password", "right-password"}});
+  EXPECT_EQ(right.ErrorCode(), "too_many_attempts");
+}
+
+}  // namespace
+}  // namespace bs::backend::test
