@@ -13,6 +13,7 @@
 
 #include "backend/api_error.h"
 #include "backend/board_period.h"
+#include "backend/client_address.h"
 #include "backend/names.h"
 #include "backend/router.h"
 
@@ -317,7 +318,7 @@ HttpResponse Api::Authenticate(Call& call) {
   if (!IsUserName(user_name) || password.size() > kMaxPassword) {
     throw ApiError{401, "bad_credentials", "wrong user name or password"};
   }
-  const std::string& address = call.request.remote_address;
+  std::string address = ClientAddress(call.request, options_.trusted_proxy);
   LoginThrottle::Attempt attempt = parts_.throttle.Begin(user_name, address, parts_.clock());
   if (std::int64_t wait = attempt.WaitMs(); wait > 0) {
     HttpResponse response =

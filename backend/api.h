@@ -27,6 +27,8 @@ struct ApiOptions {
   // The version text as given, or a file whose whole content is the version text.
   std::optional<std::string> version_text;
   std::optional<std::string> version_file;
+  // The address of the TLS proxy in front, whose X-Forwarded-For names the client of a login.
+  std::optional<std::string> trusted_proxy;
 };
 
 // The HTTP JSON API of the backend: routes a request, checks the service credentials and the
