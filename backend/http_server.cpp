@@ -73,6 +73,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     call.api_secret = std::string(request["X-Api-Secret"]);
     call.authorization = std::string(request[http::field::authorization]);
     call.remote_address = address_;
+    auto [first, last] = request.equal_range("X-Forwarded-For");
+    for (auto field = first; field != last; ++field) {
+      if (!call.forwarded_for.empty()) call.forwarded_for += ',';
+      call.forwarded_for += field->value();
+    }
     api_.Handle(std::move(call), [self = shared_from_this()](HttpResponse response) {
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         self->Send(std::move(response), self->keep_alive_);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <map>
 
+#include "backend/client_address.h"
+
 namespace bs::backend {
 namespace {
 
@@ -23,7 +25,8 @@ const std::vector<std::string>& FlagNames() {
                                                  "threads",
                                                  "db-connections",
                                                  "password-hash-limits",
-                                                 "allow-plain-remote"};
+                                                 "allow-plain-remote",
+                                                 "trusted-proxy"};
   return names;
 }
 
@@ -172,6 +175,10 @@ SettingsResult ParseSettings(const std::vector<std::string>& args, const Environ
     }
     s.allow_plain_remote = found->second == "1";
   }
+  if (auto found = given.find("trusted-proxy"); found != given.end()) {
+    s.trusted_proxy = CanonicalAddress(found->second);
+    if (!s.trusted_proxy) return fail("--trusted-proxy must be an IP address such as 10.0.0.2");
+  }
   bool loopback = s.host == "localhost" || s.host == "::1" || s.host.starts_with("127.");
   if (!loopback && !s.allow_plain_remote) {
     return fail("--listen " + s.host +
@@ -201,7 +208,9 @@ std::string SettingsHelp() {
          "  --threads N                   I/O threads (default 4)\n"
          "  --db-connections N            PostgreSQL connections (default 8)\n"
          "  --password-hash-limits L      interactive (default) or minimum (tests only)\n"
-         "  --allow-plain-remote 1        listen beyond loopback (behind a TLS proxy)\n";
+         "  --allow-plain-remote 1        listen beyond loopback (behind a TLS proxy)\n"
+         "  --trusted-proxy ADDR          TLS proxy's address: logins through it count under the\n"
+         "                                client in X-Forwarded-For (its last entry)\n";
 }
 
 }  // namespace bs::backend

@@ -32,6 +32,9 @@ struct Settings {
   // Passwords and session ids travel in this plain HTTP: beyond the machine only behind a TLS
   // proxy, which the operator confirms with this setting.
   bool allow_plain_remote = false;
+  // The TLS proxy's address: a login from it counts under the client the proxy names in
+  // X-Forwarded-For.
+  std::optional<std::string> trusted_proxy;
   PasswordHasher::Limits password_hash_limits = PasswordHasher::Limits::kInteractive;
 };
 

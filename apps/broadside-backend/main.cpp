@@ -21,10 +21,11 @@ int Serve(const bs::backend::Settings& settings) {
   LoginThrottle throttle(settings.login_failures_per_user, settings.login_failures_per_address,
                          settings.login_window_ms);
   PasswordHasher hasher(settings.password_hash_limits);
-  Metrics metrics;
+  Metrics metrics(Api::RouteNames());
   unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   WorkQueue slow_work(static_cast<int>(std::min(4u, cores / 2)));
-  Api api({settings.api_key, settings.api_secret, settings.version_text, settings.version_file},
+  Api api({settings.api_key, settings.api_secret, settings.version_text, settings.version_file,
+           settings.trusted_proxy},
           {*storage, scoreboards, sessions, throttle, hasher, metrics, slow_work, clock});
   HttpServer server(api, {settings.host, settings.port, settings.threads, settings.body_limit});
   std::fprintf(stderr, "backend: schema version %d, %lld scores on the boards\n",

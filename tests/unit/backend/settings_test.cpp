@@ -62,6 +62,21 @@ TEST(BackendSettingsTest, MissingCredentialsAndBadValuesAreRefusedWithAReason) {
   }
 }
 
+TEST(BackendSettingsTest, TrustedProxyIsAnAddressFromTheFlagOrTheEnvironment) {
+  EXPECT_FALSE(Parse({"--api-key", "k", "--api-secret", "s"}).settings->trusted_proxy);
+  EXPECT_EQ(Parse({"--api-key", "k", "--api-secret", "s", "--trusted-proxy", "10.0.0.2"})
+                .settings->trusted_proxy,
+            "10.0.0.2");
+  EXPECT_EQ(Parse({"--api-key", "k", "--api-secret", "s"},
+                  {{"BROADSIDE_BACKEND_TRUSTED_PROXY", "fd00:0::2"}})
+                .settings->trusted_proxy,
+            "fd00::2");
+  SettingsResult named =
+      Parse({"--api-key", "k", "--api-secret", "s", "--trusted-proxy", "proxy.local"});
+  EXPECT_FALSE(named.settings.has_value());
+  EXPECT_NE(named.error.find("--trusted-proxy"), std::string::npos) << named.error;
+}
+
 TEST(BackendSettingsTest, DurationsTakeUnitsOrSeconds) {
   EXPECT_EQ(ParseDurationMs("300ms"), 300);
   EXPECT_EQ(ParseDurationMs("10s"), 10'000);
