@@ -15,13 +15,16 @@
 #include "engine/math/mathf.h"
 #include "game/core/game_data.h"
 #include "game/effects/particle_efects.h"
+#include "game/ships/battle_control.h"
 #include "game/ships/ship_controller.h"
+#include "game/ships/ship_throttle.h"
 #include "game/weapons/gun_rpc.h"
 #include "net/network_view.h"
 #include "net/offline_network.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "scenes/ship_part_services.h"
 
 namespace bs {
 namespace {
@@ -43,6 +46,10 @@ class Battle {
       // Above the first ship, so the effects of its part of the battle are in view.
       camera->transform().SetPosition({0, 40, kRing});
       BuildParticleEfects(w);
+      // No controller or screen: sunk ships stay down, every ship sails full ahead.
+      ProvideShipPartServices(w);
+      w.services().Emplace<BattleControl, BattleControl::Absent>();
+      w.services().Emplace<ShipThrottle, ShipThrottle::Absent>();
     });
     net_ = &world_.AddSystem<net::OfflineNetwork>();
     net_->CreateRoom({1, false, true});

@@ -11,9 +11,9 @@
 #include "game/data/secure_prefs.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_short_range_path.h"
-#include "game/weapons/battle_screen_hooks.h"
 #include "game/weapons/new_gun_rpc.h"
 #include "game/weapons/offline_ai_gunner.h"
+#include "game/weapons/reload_indicators.h"
 #include "net/network_view.h"
 
 namespace bs {
@@ -47,7 +47,6 @@ void Gun::Start() {
 void Gun::SetUpPlayerGuns() {
   World& w = world();
   const GameData& data = GameData::Of(w);
-  BattleScreenHooks& screen = BattleScreenHooks::Of(w);
   if (ThisGun == GunType::LongRangeGun) {
     SetDamage(ClampedDamage(SecurePrefs::GetFloat(w, pref_keys::kLongRangeDamage), 20, 35));
     SetMaxRange(Clamped(SecurePrefs::GetFloat(w, pref_keys::kLongRangeRange), 150.0f, 300.0f));
@@ -79,7 +78,7 @@ void Gun::SetUpPlayerGuns() {
       SetRateOfFire(RateOfFire() - 1.0f);
     }
   }
-  shootIndicator = screen.ShootIndicator ? screen.ShootIndicator(ThisGun) : nullptr;
+  shootIndicator = w.Get<ReloadIndicators>().ShootIndicator(ThisGun);
   RestartGuns();
 }
 
