@@ -18,6 +18,7 @@
 #include "game/control/battle_buttons.h"
 #include "game/control/new_ui_controller.h"
 #include "game/control/ui_battle.h"
+#include "game/core/battle_bonus.h"
 
 namespace bs {
 namespace {
@@ -25,7 +26,6 @@ namespace {
 constexpr Vec2 kReference{1280, 720};
 constexpr Vec2 kBattleButtonSize{120, 120};
 constexpr int kScoreRows = 10;
-constexpr int kBonusNumbers = 8;
 // Dark glass over the sea: the battle stays visible behind every control.
 const Color kPanelColor{0.02f, 0.05f, 0.1f, 0.6f};
 const Color kButtonColor{0.03f, 0.07f, 0.13f, 0.62f};
@@ -255,7 +255,8 @@ GameObject* BuildBonusGroups(World& w, GameObject* root, std::array<Ref<GameObje
     GameObject* group = &ui::CreateElement(w, kGroups[g], panel,
                                            {-110.0f + 110.0f * static_cast<float>(g), 0}, {100, 70})
                              ->gameObject();
-    for (int n = 1; n <= kBonusNumbers; ++n) {
+    // The speed bonus, number 0, has no icon.
+    for (int n = 1; n < kBonusCount; ++n) {
       Image* icon = ui::CreateImage(w, std::to_string(n), group, {}, {60, 60});
       icon->SetSprite("Bonus" + std::to_string(n));
       icon->gameObject().SetActive(false);

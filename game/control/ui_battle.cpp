@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/control/battle_chat.h"
 #include "game/control/my_camera.h"
+#include "game/core/battle_bonus.h"
 #include "game/core/game_data.h"
 #include "game/core/scene_index.h"
 #include "game/data/pref_keys.h"
@@ -64,7 +65,7 @@ void UI_Battle::Awake() {
 void UI_Battle::Start() {
   BattleScreen::Start();
   const GameData& data = GameData::Of(world());
-  if (data.BONUS != -1 || data.BONUS_MONTHLY != -1 || data.BONUS_YEARLY != -1) {
+  if (data.BONUS != kNoBonus || data.BONUS_MONTHLY != kNoBonus || data.BONUS_YEARLY != kNoBonus) {
     if (GameObject* group = Bonuses[0].get()) {
       if (Transform* panel = group->transform().parent()) panel->gameObject().SetActive(true);
     }

@@ -8,6 +8,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
+#include "game/core/battle_bonus.h"
 #include "game/core/game_data.h"
 #include "game/core/scene_index.h"
 #include "game/data/pref_keys.h"
@@ -25,14 +26,6 @@
 #include "net/network_view.h"
 
 namespace bs {
-namespace {
-
-bool AnyBonusIs(const GameData& data, int bonus) {
-  return data.BONUS == bonus || data.BONUS_YEARLY == bonus || data.BONUS_MONTHLY == bonus;
-}
-
-}  // namespace
-
 void ShipController::Awake() {
   Scripts = world().FindWithTag("_Scripts");
   auto& ships = GameData::Of(world()).ALL_SHIPS;
@@ -80,11 +73,11 @@ void ShipController::ApplyPlayerValues() {
 
   // At most one bonus for the ship: speed before turn rate before health.
   const GameData& data = GameData::Of(w);
-  if (AnyBonusIs(data, 0)) {
+  if (HasBonus(data, BattleBonus::kShipsSpeed)) {
     SetSpeed(Speed() + kSpeedBonus);
-  } else if (AnyBonusIs(data, 1)) {
+  } else if (HasBonus(data, BattleBonus::kShipsRotationSpeed)) {
     SetRotationSpeed(RotationSpeed() + kTurnBonus);
-  } else if (AnyBonusIs(data, 2)) {
+  } else if (HasBonus(data, BattleBonus::kShipsArmor)) {
     SetHealth(Health() + kHealthBonus);
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/image.h"
+#include "game/core/battle_bonus.h"
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
@@ -30,10 +31,6 @@ int ClampedDamage(float value, int lo, int hi) {
       std::nearbyint(Clamped(value, static_cast<float>(lo), static_cast<float>(hi))));
 }
 
-bool AnyBonus(const GameData& data, int bonus) {
-  return data.BONUS == bonus || data.BONUS_YEARLY == bonus || data.BONUS_MONTHLY == bonus;
-}
-
 }  // namespace
 
 void Gun::Start() {
@@ -53,11 +50,11 @@ void Gun::SetUpPlayerGuns() {
     SetRateOfFire(
         Clamped(std::fabs(SecurePrefs::GetFloat(w, pref_keys::kLongRangeRofForGuns)), 5.0f, 6.5f));
     // One leaderboard bonus at most for the deck gun: damage before range before reload.
-    if (AnyBonus(data, 3)) {
+    if (HasBonus(data, BattleBonus::kLongRangeGunsDamage)) {
       SetDamage(Damage() + 5);
-    } else if (AnyBonus(data, 4)) {
+    } else if (HasBonus(data, BattleBonus::kLongRangeGunsRange)) {
       SetMaxRange(MaxRange() + 50.0f);
-    } else if (AnyBonus(data, 5)) {
+    } else if (HasBonus(data, BattleBonus::kLongRangeGunsRateOfFire)) {
       SetRateOfFire(RateOfFire() - 1.0f);
     }
     if (MaxRangeGraphic) {
@@ -70,11 +67,11 @@ void Gun::SetUpPlayerGuns() {
         Clamped(std::fabs(SecurePrefs::GetFloat(w, pref_keys::kShortRangeRofForGuns)), 2.0f, 3.5f));
     if (auto* path = GetComponent<BallShortRangePath>()) path->SetEnabled(true);
     // One leaderboard bonus at most for a broadside: damage before range before reload.
-    if (AnyBonus(data, 6)) {
+    if (HasBonus(data, BattleBonus::kShortRangeGunsDamage)) {
       SetDamage(Damage() + 5);
-    } else if (AnyBonus(data, 7)) {
+    } else if (HasBonus(data, BattleBonus::kShortRangeGunsRange)) {
       SetMaxRange(MaxRange() + 25.0f);
-    } else if (AnyBonus(data, 8)) {
+    } else if (HasBonus(data, BattleBonus::kShortRangeGunsRateOfFire)) {
       SetRateOfFire(RateOfFire() - 1.0f);
     }
   }
