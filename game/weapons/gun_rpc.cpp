@@ -101,9 +101,13 @@ void GunRPC::ShootSR(Vec3 from, Quat fromRot, float angle, float speed, int dama
 }
 
 void GunRPC::sincAiGun(int damage, float maxRange) {
-  world().log().Info("sincAiGun = " + std::to_string(damage) + " " +
-                     SecurePrefs::FloatText(maxRange));
-  for (Gun* gun : gameObject().GetComponentsInChildren<Gun>(true)) {
+  SetAiGun(gameObject(), damage, maxRange);
+}
+
+void GunRPC::SetAiGun(GameObject& ship, int damage, float maxRange) {
+  ship.world().log().Info("sincAiGun = " + std::to_string(damage) + " " +
+                          SecurePrefs::FloatText(maxRange));
+  for (Gun* gun : ship.GetComponentsInChildren<Gun>(true)) {
     if (gun->ThisGun != Gun::GunType::LongRangeGun) continue;
     gun->SetDamage(damage);
     gun->SetMaxRange(maxRange);
