@@ -25,12 +25,16 @@
 #include "game/data/captain_name.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
-#include "game/ships/battle_hooks.h"
+#include "game/ships/battle_control.h"
+#include "game/ships/battle_scoreboard.h"
 #include "game/ships/scoreboard.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
+#include "game/ships/ship_throttle.h"
+#include "game/weapons/reload_indicators.h"
 #include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
+#include "scenes/ship_part_services.h"
 
 namespace bs {
 namespace {
@@ -86,9 +90,15 @@ constexpr std::array<std::string_view, 4> kAiShips{"greek_scout", "nina", "dying
 // A small offline battle: the player's ship as chosen in the shipyard, with its camera input,
 // and four AI ships with captains. Ships that sink come back at their spawn place (the player's
 // after 10 s, an AI ship after 5 s). At the end of the run it writes the scoreboard to the log.
-class SandboxBattle : public Component {
+class SandboxBattle : public Component, public BattleControl {
  public:
   net::NetworkService* network = nullptr;
+
+  bool IsTutorial() const override { return false; }
+  void StartSpawnShip(float seconds) override {
+    if (GameObject* ship = GameData::Of(world()).MY_SHIP) Respawn(*ship, seconds);
+  }
+  void RespawnAiShip(float seconds, GameObject& ship) override { Respawn(ship, seconds); }
 
   void Start() override {
     World& w = world();
@@ -104,11 +114,6 @@ class SandboxBattle : public Component {
       return;
     }
     auto* names = GetComponent<AiNames>();
-    BattleHooks& hooks = BattleHooks::Of(w);
-    hooks.StartSpawnShip = [this](float seconds) {
-      if (GameObject* ship = GameData::Of(world()).MY_SHIP) Respawn(*ship, seconds);
-    };
-    hooks.RespawnAiShip = [this](float seconds, GameObject& ship) { Respawn(ship, seconds); };
 
     const std::string chosen = SecurePrefs::GetString(w, pref_keys::kTrenutniBrod);
     const std::string resource = FindShipDesign(chosen) != nullptr ? chosen : "Etruscan";
@@ -181,7 +186,7 @@ class SandboxBattle : public Component {
 };
 
 // The battle's own pieces: the offline room, input, effects, the main camera with its crosshair,
-// the online battle screen and the captain names.
+// the online battle screen, the captain names and the battle, and the services its ships find.
 void BuildSandboxBattle(World& world, GameObject& scripts) {
   SandboxNetwork& own = world.Context<SandboxNetwork>();
   if (own.network == nullptr) {
@@ -199,10 +204,18 @@ void BuildSandboxBattle(World& world, GameObject& scripts) {
       .transform()
       .SetLocalPosition({0, -2, 20});
 
-  BuildBattleScreen(world, scripts);
+  UI_Battle* screen = BuildBattleScreen(world, scripts);
   auto* names = scripts.AddComponent<AiNames>();
   names->aiNames = std::string(content::CaptainNames());
-  scripts.AddComponent<SandboxBattle>()->network = own.network;
+  auto* battle = scripts.AddComponent<SandboxBattle>();
+  battle->network = own.network;
+
+  SceneServices& services = world.services();
+  services.Provide<BattleControl>(*battle);
+  services.Provide<ShipThrottle>(*screen);
+  services.Provide<ReloadIndicators>(*screen);
+  services.Provide<BattleScoreboard>(*screen);
+  ProvideShipPartServices(world);
 }
 
 }  // namespace

@@ -22,13 +22,16 @@
 #include "game/core/game_data.h"
 #include "game/core/state_digest.h"
 #include "game/effects/particle_efects.h"
+#include "game/ships/battle_control.h"
 #include "game/ships/ship_controller.h"
+#include "game/ships/ship_throttle.h"
 #include "game/weapons/gun_rpc.h"
 #include "net/network_service.h"
 #include "net/network_view.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "scenes/ship_part_services.h"
 
 namespace bs {
 namespace {
@@ -54,6 +57,10 @@ class Battle {
       // Above the first ship, so the effects of its part of the battle are in view.
       camera->transform().SetPosition({0, 40, kRing});
       BuildParticleEfects(w);
+      // No controller or screen: sunk ships stay down, every ship sails full ahead.
+      ProvideShipPartServices(w);
+      w.services().Emplace<BattleControl, BattleControl::Absent>();
+      w.services().Emplace<ShipThrottle, ShipThrottle::Absent>();
     });
     net_ = &world_.AddSystem<net::NetworkService>();
     net_->CreateRoom({1, false, true});

@@ -382,6 +382,8 @@ void World::LoadSceneNow(std::size_t entry) {
     if (!root->dont_destroy_on_load_ && !root->destroying_) TearDown(*root);
   }
   FreeTornDown();
+  // The old scene's pieces are gone; the builder registers the new one's.
+  services_.Clear();
   scenes_.active_name_ = scene.name;
   scenes_.active_index_ = scene.build_index;
   time_.MarkLevelLoaded();

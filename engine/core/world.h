@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/object_ref.h"
+#include "engine/core/scene_services.h"
 #include "engine/core/transform.h"
 #include "engine/core/world_system.h"
 #include "engine/log/log.h"
@@ -28,7 +29,8 @@
 namespace bs {
 
 // One running game instance: objects, clock, random numbers, log, scenes, prefabs, routines,
-// world systems and per-World context objects. Nothing is shared between two Worlds.
+// world systems, per-World context objects and the running scene's services. Nothing is shared
+// between two Worlds.
 //
 // A frame (Step):
 //   systems' OnFrameBegin
@@ -157,6 +159,18 @@ class World {
     return static_cast<ContextHolder<T>&>(*it->second).value;
   }
 
+  // The running scene's services, which its builder registers (see SceneServices); loading a
+  // scene starts with none. Get for a service the caller needs, Find for one that may be absent.
+  SceneServices& services() { return services_; }
+  template <class T>
+  T& Get() {
+    return services_.Get<T>();
+  }
+  template <class T>
+  T* Find() const {
+    return services_.Find<T>();
+  }
+
   // While one is alive, components added or activated wait with Awake and OnEnable until the
   // outermost scope ends, so that a builder can configure them first (scenes and prefabs).
   class BuildScope {
@@ -251,6 +265,7 @@ class World {
   std::unordered_map<std::type_index, WorldSystem*> system_by_type_;
   std::unordered_map<std::type_index, std::unique_ptr<ContextBase>> contexts_;
   std::vector<std::type_index> context_order_;
+  SceneServices services_{log_};
 
   // Before the objects: a Ref read while the last of them are freed finds the table.
   std::vector<std::uint64_t> slot_ids_{0};

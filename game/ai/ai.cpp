@@ -4,7 +4,6 @@
 #include "engine/math/quat.h"
 #include "engine/physics/physics_world.h"
 #include "game/core/game_data.h"
-#include "game/ships/battle_hooks.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/gun.h"
@@ -30,14 +29,6 @@ bool IsEnemy(GameType type, const ShipController* own, const GameObject& root) {
 
 void AI::Awake() {
   shipController = GetComponent<ShipController>();
-  // The ship starts and stops its captain through the battle hooks.
-  BattleHooks& hooks = BattleHooks::Of(world());
-  hooks.StartAi = [](GameObject& ship) {
-    if (auto* captain = ship.GetComponent<AI>()) captain->StartAi();
-  };
-  hooks.MapEndAi = [](GameObject& ship) {
-    if (auto* captain = ship.GetComponent<AI>()) captain->MapEnd();
-  };
 }
 
 void AI::Start() {

@@ -23,12 +23,14 @@
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
+#include "game/ships/battle_scoreboard.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/gun.h"
 #include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::controltest {
 
@@ -44,6 +46,7 @@ class ControlScene {
     world.scenes().Register("Battle", 2, [](World& w) {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
     });
     ui::InstallUiSystems(world);
     input = world.FindSystem<Input>();
@@ -77,6 +80,9 @@ class ControlScene {
   void BuildScreen() {
     screen = BuildBattleScreen(world, *world.FindWithTag("_Scripts"));
     screen->speedHolder->SetValue(1.0f);
+    world.services().Provide<ShipThrottle>(*screen);
+    world.services().Provide<ReloadIndicators>(*screen);
+    world.services().Provide<BattleScoreboard>(*screen);
   }
 
   Gun& Group(Gun::GunType type) {

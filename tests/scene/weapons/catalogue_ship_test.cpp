@@ -15,6 +15,7 @@
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs {
 namespace {
@@ -27,6 +28,7 @@ class CatalogueBattle {
     world.scenes().Register("BattleMap", 2, [](World& w) {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
     });
     net = &world.AddSystem<net::NetworkService>();
     net->SetOfflineMode(true);

@@ -25,11 +25,11 @@
 #include "game/ships/ship_game_stats.h"
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/ball_short_range_path.h"
-#include "game/weapons/battle_screen_hooks.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/gun_rpc.h"
 #include "net/network_service.h"
 #include "net/network_view.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::weapontest {
 
@@ -95,6 +95,7 @@ class WeaponScene {
       camera->SetTag(Camera::kMainCameraTag);
       camera->AddComponent<Camera>();
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
     });
     net = &world.AddSystem<net::NetworkService>();
     net->SetOfflineMode(true);

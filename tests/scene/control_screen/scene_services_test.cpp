@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "game/control/ui_battle.h"
+#include "game/ships/battle_control.h"
+#include "game/ships/battle_scoreboard.h"
+#include "game/ships/ship_services.h"
+#include "game/ships/ship_throttle.h"
+#include "tests/scene/control_screen/screen_scene.h"
+
+namespace bs::screentest {
+namespace {
+
+// A scene as a test builds it, held for as long as the check runs.
+struct BuiltScene {
+  std::unique_ptr<World> own_world;
+  std::unique_ptr<ScreenScene> screen_scene;
+  World& world() { return own_world ? *own_world : screen_scene->world; }
+};
+
+struct SceneCase {
+  const char* what;
+  std::function<BuiltScene()> build;
+  std::vector<std::string> missing;
+};
+
+void PrintTo(const SceneCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+BuiltScene Sandbox() {
+  BuiltScene built{std::make_unique<World>(), nullptr};
+  RegisterGame(built.world());
+  built.world().scenes().LoadScene("Sandbox");
+  return built;
+}
+
+// A World that brings its own networking service gets the Sandbox's sea alone, with no battle.
+BuiltScene SandboxSeaAlone() {
+  BuiltScene built{std::make_unique<World>(), nullptr};
+  World& world = built.world();
+  RegisterGame(world);
+  world.AddSystem<net::NetworkService>();
+  world.scenes().LoadScene("Sandbox");
+  return built;
+}
+
+BuiltScene Screen(bool level) {
+  ScreenSetup setup;
+  setup.level_screen = level;
+  return {nullptr, std::make_unique<ScreenScene>(setup)};
+}
+
+class ShipServices : public testing::TestWithParam<SceneCase> {};
+
+TEST_P(ShipServices, EveryServiceAShipNeedsIsThere) {
+  BuiltScene scene = GetParam().build();
+  EXPECT_EQ(MissingShipServices(scene.world(), GameType::FreeForAll), GetParam().missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ShipServices,
+    testing::Values(SceneCase{"the Sandbox battle", Sandbox, {}},
+                    SceneCase{"the online battle screen's scene", [] { return Screen(false); }, {}},
+                    SceneCase{"the campaign level screen's scene", [] { return Screen(true); }, {}},
+                    SceneCase{"the Sandbox's sea alone",
+                              SandboxSeaAlone,
+                              {"bs::BattleControl", "bs::ShipThrottle", "bs::ShipCameraInput",
+                               "bs::AiCaptain", "bs::ShipLabels", "bs::ReloadIndicators"}}));
+
+TEST(ShipServices, ATeamBattleAlsoNeedsTheTeamTable) {
+  World world;
+  EXPECT_EQ(MissingShipServices(world, GameType::TeamBattle).back(), "bs::TeamRecords");
+}
+
+TEST(ShipServices, TheSandboxBattleIsItsOwnControllerAndItsScreenTheThrottleAndScoreboard) {
+  BuiltScene scene = Sandbox();
+  World& world = scene.world();
+  UI_Battle* screen = UI_Battle::instance(world);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(world.Find<ShipThrottle>(), screen);
+  EXPECT_EQ(world.Find<BattleScoreboard>(), screen);
+  EXPECT_FALSE(world.Get<BattleControl>().IsTutorial());
+}
+
+}  // namespace
+}  // namespace bs::screentest
