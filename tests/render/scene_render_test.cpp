@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
@@ -133,6 +134,36 @@ TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
       }
     }
     EXPECT_GT(mirrored_red, 20) << "frame " << frame;
+  }
+}
+
+// While the view holds still the mirror is drawn anew every frame at level 3 and every third
+// frame at level 2; a view that travels further than a ship sails in a frame draws it every frame.
+TEST_F(RenderTest, TheMirrorIsDrawnAnewAsOftenAsTheGraphicsLevelAllows) {
+  struct CadenceCase {
+    const char* what;
+    int level;
+    float travel;  // of the camera in a frame
+    const char* drawn;
+  };
+  const CadenceCase cases[] = {{"fast", 1, 0.0f, "000000"},
+                               {"medium", 2, 0.0f, "100100"},
+                               {"good", 3, 0.0f, "111111"},
+                               {"medium on the move", 2, 3.0f, "111111"}};
+  for (const CadenceCase& c : cases) {
+    auto world = NewWorld();
+    Camera* camera = AddCamera(*world, {0, 12, 0}, {5, 0, 0});
+    AddOpenSea(*world);
+    AddBox(*world, {0, 20, 80}, {30, 30, 30}, Color::red());
+    ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(c.level));
+    std::string drawn;
+    for (int frame = 0; frame < 6; ++frame) {
+      camera->transform().SetPosition({c.travel * static_cast<float>(frame), 12, 0});
+      world->Step(1.0f / 60.0f);
+      Draw(*world);
+      drawn += renderer().sceneCounts().mirrors == 1 ? '1' : '0';
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.what;
   }
 }
 
