@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -53,25 +52,6 @@ Color Times(Color a, Color b) {
 bool Visible(const GameObject& object, LayerMask mask) {
   int layer = object.layer();
   return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
-}
-
-// The look of a particle by its kind: smoke greys, fire and explosions glow, water is white.
-struct KindLook {
-  Color tint;
-  bool additive;
-};
-KindLook LookOfKind(const std::string& kind) {
-  std::string k;
-  for (char c : kind) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto has = [&](const char* word) { return k.find(word) != std::string::npos; };
-  if (has("smoke")) return {{0.5f, 0.5f, 0.5f, 0.8f}, false};
-  if (has("fire") || has("flame")) return {{1.0f, 0.5f, 0.12f, 1.0f}, true};
-  if (has("explosion") || has("blast") || has("flash")) return {{1.0f, 0.72f, 0.3f, 1.0f}, true};
-  if (has("splash") || has("wave") || has("wake") || has("foam") || has("spray")) {
-    return {{0.9f, 0.95f, 1.0f, 0.9f}, false};
-  }
-  if (has("debris") || has("wood")) return {{0.4f, 0.28f, 0.16f, 1.0f}, false};
-  return {Color::white(), false};
 }
 
 // The sky's colour at the horizon, which fog takes over when the scene has it.
@@ -468,9 +448,9 @@ void SceneRenderer::DrawParticles(World& world, const RenderView& view) {
     bool additive = pass == 1;
     for (const ParticleSystem* system : simulation->systems()) {
       if (!Visible(system->gameObject(), view.culling_mask)) continue;
-      KindLook kind = LookOfKind(system->kind());
-      if (kind.additive != additive) continue;
-      Color tint = system->material() ? Times(system->material()->color(), kind.tint) : kind.tint;
+      const ParticleLook& look = system->look();
+      if ((look.blend == ParticleLook::Blend::kAdditive) != additive) continue;
+      Color tint = system->material() ? Times(system->material()->color(), look.tint) : look.tint;
       for (const Particle& p : system->particles()) {
         Vec3 centre = system->WorldPosition(p);
         float half = system->CurrentSize(p) * 0.5f;

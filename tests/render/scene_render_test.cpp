@@ -369,7 +369,8 @@ TEST_F(RenderTest, ParticlesAndAimRibbonsAreDrawnInTheirColours) {
   camera->SetBackgroundColor(Color::black());
 
   GameObject* smoke_object = world->CreateObject("Smoke");
-  auto* smoke = smoke_object->AddComponent<ParticleSystem>("Smoke");
+  auto* smoke = smoke_object->AddComponent<ParticleSystem>(
+      ParticleLook{{0.5f, 0.5f, 0.5f, 0.8f}, ParticleLook::Blend::kAlpha});
   smoke->settings().play_on_awake = false;
   smoke->settings().start_speed = RandomRange::Constant(0.0f);
   smoke->settings().start_size = RandomRange::Constant(3.0f);
@@ -396,6 +397,37 @@ TEST_F(RenderTest, ParticlesAndAimRibbonsAreDrawnInTheirColours) {
   }
   EXPECT_EQ(renderer().sceneCounts().particles, 1);
   EXPECT_EQ(renderer().sceneCounts().lines, 1);
+}
+
+// A puff laid over the dark blue background hides it; one added to it as light lets it show.
+TEST_F(RenderTest, ParticlesAreLaidOverTheSceneOrAddedToItAsTheirLookSays) {
+  struct BlendCase {
+    const char* what;
+    ParticleLook::Blend blend;
+    float blue;
+  };
+  const BlendCase cases[] = {{"laid over", ParticleLook::Blend::kAlpha, 0.1f},
+                             {"added", ParticleLook::Blend::kAdditive, 0.6f}};
+  for (const BlendCase& c : cases) {
+    auto world = NewWorld();
+    Camera* camera = AddCamera(*world, {0, 0, -20}, {0, 0, 0});
+    camera->SetClearFlags(Camera::ClearFlags::kSolidColor);
+    camera->SetBackgroundColor(Color{0.0f, 0.0f, 0.5f, 1.0f});
+    auto* puff = world->CreateObject("Puff")->AddComponent<ParticleSystem>(
+        ParticleLook{{1.0f, 0.5f, 0.1f, 1.0f}, c.blend});
+    puff->settings().play_on_awake = false;
+    puff->settings().start_speed = RandomRange::Constant(0.0f);
+    puff->settings().start_size = RandomRange::Constant(3.0f);
+    puff->settings().shape.kind = ParticleShape::Kind::kPoint;
+    puff->Emit(1, {0, 0, 0});
+    world->Step(1.0f / 60.0f);
+    Screenshot shot = Draw(*world);
+    Vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    Color pixel = PixelAt(shot, static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(pixel.r, 0.9f) << c.what;
+    EXPECT_NEAR(pixel.g, 0.5f, 0.05f) << c.what;
+    EXPECT_NEAR(pixel.b, c.blue, 0.05f) << c.what;
+  }
 }
 
 TEST_F(RenderTest, ASceneWithoutACameraIsShownFromTheOverview) {
