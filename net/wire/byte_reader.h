@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -35,6 +36,9 @@ class ByteReader {
 
  private:
   bool Need(std::size_t n);
+  // An unsigned number of sizeof(T) bytes, least significant first.
+  template <class T>
+  T Little();
 
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;
@@ -62,27 +66,29 @@ inline bool ByteReader::Bool() {
   return v == 1;
 }
 
-inline std::uint16_t ByteReader::U16() {
-  if (!Need(2)) return 0;
-  std::uint16_t v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
-  pos_ += 2;
+template <class T>
+T ByteReader::Little() {
+  if (!Need(sizeof(T))) return 0;
+  T v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
+  } else {
+    for (int i = sizeof(T) - 1; i >= 0; --i) v = static_cast<T>((v << 8) | bytes_[pos_ + i]);
+  }
+  pos_ += sizeof(T);
   return v;
+}
+
+inline std::uint16_t ByteReader::U16() {
+  return Little<std::uint16_t>();
 }
 
 inline std::uint32_t ByteReader::U32() {
-  if (!Need(4)) return 0;
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | bytes_[pos_ + i];
-  pos_ += 4;
-  return v;
+  return Little<std::uint32_t>();
 }
 
 inline std::uint64_t ByteReader::U64() {
-  if (!Need(8)) return 0;
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | bytes_[pos_ + i];
-  pos_ += 8;
-  return v;
+  return Little<std::uint64_t>();
 }
 
 inline float ByteReader::F32() {

@@ -79,7 +79,13 @@ void Get(ByteReader& r, const DecodeLimits& limits, T& value, const Kind& kind) 
     std::uint32_t n = r.Count(limits.*kind.bound, kItemBytes, kind.what);
     value.reserve(n);
     for (std::uint32_t i = 0; i < n && r.ok(); ++i) {
-      value.push_back(Read<Item>(r, limits, kind.item));
+      // A variant is made whole, with the alternative its tag names; anything else is read in
+      // place.
+      if constexpr (kIsTagged<decltype(kind.item)>) {
+        value.push_back(Read<Item>(r, limits, kind.item));
+      } else {
+        Get(r, limits, value.emplace_back(), kind.item);
+      }
     }
   } else if constexpr (kIsTagged<Kind>) {
     value = Read<T>(r, limits, kind);
