@@ -542,6 +542,59 @@ HttpResponse Api::EditScore(Call& call) {
 
 namespace {
 
+std::string Dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The newest of the documents whose texts together take at most `limit` bytes, oldest first:
+// no more of one owner can ever fit in an answer.
+std::vector<DocumentRecord> NewestWithin(std::vector<DocumentRecord> documents,
+                                         std::size_t limit) {
+  std::size_t bytes = 0;
+  std::size_t first = documents.size();
+  while (first > 0 && bytes + documents[first - 1].text.size() <= limit) {
+    bytes += documents[--first].text.size();
+  }
+  documents.erase(documents.begin(), documents.begin() + static_cast<std::ptrdiff_t>(first));
+  return documents;
+}
+
+// Attaches documents to the scores within `budget` bytes of JSON: first every score's newest
+// document in rank order, then every score's second newest, and so on, so that one player's
+// many or large documents never push the others' latest display names out. A score's documents
+// stay the newest run of its own, oldest first. True when some were left out.
+bool AttachWithin(const std::vector<std::optional<std::vector<DocumentRecord>>>& documents,
+                  std::size_t budget, json& scores) {
+  std::vector<std::vector<json>> newest_first(documents.size());
+  std::vector<bool> open(documents.size(), true);
+  bool truncated = false;
+  for (bool attached = true; attached;) {
+    attached = false;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      const std::vector<DocumentRecord>& own = *documents[i];
+      std::size_t taken = newest_first[i].size();
+      if (!open[i] || taken == own.size()) continue;
+      json document = DocumentJson(own[own.size() - 1 - taken]);
+      std::size_t bytes = Dump(document).size() + 1;  // with its separating comma
+      if (bytes > budget) {
+        open[i] = false;
+        truncated = true;
+        continue;
+      }
+      budget -= bytes;
+      newest_first[i].push_back(std::move(document));
+      attached = true;
+    }
+  }
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    json& attached = scores[i]["documents"];
+    for (auto it = newest_first[i].rbegin(); it != newest_first[i].rend(); ++it) {
+      attached.push_back(std::move(*it));
+    }
+  }
+  return truncated;
+}
+
 std::int32_t RequestedPeriod(const std::string& board,
                              const std::map<std::string, std::string>& query, std::int64_t now) {
   std::int32_t period = CurrentPeriod(board, now);
@@ -571,29 +624,29 @@ HttpResponse Api::Top(Call& call) {
   }
   std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
   std::vector<RankedScore> top = parts_.scoreboards.Top(board, period, count);
-  std::vector<std::optional<std::vector<DocumentRecord>>> documents(top.size());
-  if (db) {
-    std::vector<std::string> owners;
-    for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
-    std::uint64_t generation = attached_documents_.Generation();
-    documents = attached_documents_.Get(*db, *collection, owners);
-    for (std::size_t i = 0; i < top.size(); ++i) {
-      if (documents[i]) continue;
-      documents[i] = parts_.storage.QueryDocuments(*db, *collection, owners[i], kDocumentsPerScore);
-      attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
-    }
-  }
   json scores = json::array();
+  for (const RankedScore& ranked : top) scores.push_back(ScoreJson(ranked, true));
+  if (!db) return JsonAnswer(200, {{"scores", scores}});
+  std::vector<std::string> owners;
+  for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
+  std::uint64_t generation = attached_documents_.Generation();
+  std::vector<std::optional<std::vector<DocumentRecord>>> documents =
+      attached_documents_.Get(*db, *collection, owners);
   for (std::size_t i = 0; i < top.size(); ++i) {
-    json entry = ScoreJson(top[i], true);
-    if (db) {
-      json attached = json::array();
-      for (const DocumentRecord& d : *documents[i]) attached.push_back(DocumentJson(d));
-      entry["documents"] = std::move(attached);
-    }
-    scores.push_back(std::move(entry));
+    if (documents[i]) continue;
+    documents[i] = NewestWithin(
+        parts_.storage.QueryDocuments(*db, *collection, owners[i], kDocumentsPerScore),
+        options_.top_answer_limit);
+    attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
   }
-  return JsonAnswer(200, {{"scores", scores}});
+  for (json& entry : scores) entry["documents"] = json::array();
+  json answer = {{"scores", scores}, {"truncated", true}};
+  bool truncated =
+      AttachWithin(documents, options_.top_answer_limit - std::min(options_.top_answer_limit,
+                                                                   Dump(answer).size()),
+                   answer["scores"]);
+  if (!truncated) answer.erase("truncated");
+  return JsonAnswer(200, answer);
 }
 
 HttpResponse Api::Rank(Call& call) {
@@ -725,6 +778,9 @@ HttpResponse Api::Health() {
     LogLine(std::string("health check: ") + error.what());
   }
   if (!ok) return Error(503, "unavailable", "the storage does not answer");
+  if (std::optional<std::string> failure = parts_.storage.WriteFailure()) {
+    return Error(503, "unavailable", "writes are failing: " + *failure);
+  }
   return JsonAnswer(200, {{"status", "ok"}});
 }
 

@@ -15,6 +15,7 @@ struct UserRecord {
 
 struct SessionRecord {
   std::string user_name;
+  std::int64_t created_at_ms = 0;
   std::int64_t expires_at_ms = 0;
 };
 
