@@ -546,19 +546,6 @@ std::string Dump(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// The newest of the documents whose texts together take at most `limit` bytes, oldest first:
-// no more of one owner can ever fit in an answer.
-std::vector<DocumentRecord> NewestWithin(std::vector<DocumentRecord> documents,
-                                         std::size_t limit) {
-  std::size_t bytes = 0;
-  std::size_t first = documents.size();
-  while (first > 0 && bytes + documents[first - 1].text.size() <= limit) {
-    bytes += documents[--first].text.size();
-  }
-  documents.erase(documents.begin(), documents.begin() + static_cast<std::ptrdiff_t>(first));
-  return documents;
-}
-
 // Attaches documents to the scores within `budget` bytes of JSON: first every score's newest
 // document in rank order, then every score's second newest, and so on, so that one player's
 // many or large documents never push the others' latest display names out. A score's documents
@@ -634,17 +621,15 @@ HttpResponse Api::Top(Call& call) {
       attached_documents_.Get(*db, *collection, owners);
   for (std::size_t i = 0; i < top.size(); ++i) {
     if (documents[i]) continue;
-    documents[i] = NewestWithin(
-        parts_.storage.QueryDocuments(*db, *collection, owners[i], kDocumentsPerScore),
-        options_.top_answer_limit);
+    documents[i] = parts_.storage.QueryDocuments(*db, *collection, owners[i], kDocumentsPerScore);
     attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
   }
   for (json& entry : scores) entry["documents"] = json::array();
   json answer = {{"scores", scores}, {"truncated", true}};
-  bool truncated =
-      AttachWithin(documents, options_.top_answer_limit - std::min(options_.top_answer_limit,
-                                                                   Dump(answer).size()),
-                   answer["scores"]);
+  bool truncated = AttachWithin(
+      documents,
+      options_.top_answer_limit - std::min(options_.top_answer_limit, Dump(answer).size()),
+      answer["scores"]);
   if (!truncated) answer.erase("truncated");
   return JsonAnswer(200, answer);
 }

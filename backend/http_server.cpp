@@ -73,9 +73,16 @@ struct Shared {
         idle_timeout(options.idle_timeout),
         busy_idle_timeout(options.busy_idle_timeout) {}
 
+  // Near the cap, or recently so, or recently out of descriptors.
   bool Busy() const {
-    return limits.Busy() ||
-           SteadyClock::now().time_since_epoch().count() < starved_until.load();
+    return limits.Busy() || SteadyClock::now().time_since_epoch().count() < busy_until.load();
+  }
+  // Counts as busy until at least `until`.
+  void BusyUntil(SteadyClock::time_point until) {
+    SteadyClock::rep ticks = until.time_since_epoch().count();
+    SteadyClock::rep seen = busy_until.load();
+    while (seen < ticks && !busy_until.compare_exchange_weak(seen, ticks)) {
+    }
   }
 
   Api& api;
@@ -84,7 +91,7 @@ struct Shared {
   std::size_t body_limit;
   std::chrono::milliseconds idle_timeout;
   std::chrono::milliseconds busy_idle_timeout;
-  std::atomic<SteadyClock::rep> starved_until{0};
+  std::atomic<SteadyClock::rep> busy_until{0};
   std::atomic<int> refusing{0};
 };
 
@@ -327,7 +334,9 @@ class HttpServer::Impl {
   }
 
   // While busy, connections that have waited longer than the busy idle time for a request are
-  // closed; checked a few times per busy idle time.
+  // closed; checked a few times per busy idle time. Once near the cap, the server stays busy for
+  // twice the busy idle time, so that every loop lets its idle connections go, also those that
+  // went idle just before, not only the first few that bring it below the mark.
   void Trim(Loop& loop) {
     auto every = std::clamp<std::chrono::milliseconds>(shared_.busy_idle_timeout / 4,
                                                        std::chrono::milliseconds(50),
@@ -335,6 +344,9 @@ class HttpServer::Impl {
     loop.trim.expires_after(every);
     loop.trim.async_wait([this, &loop](beast::error_code ec) {
       if (ec) return;
+      if (shared_.limits.Busy()) {
+        shared_.BusyUntil(SteadyClock::now() + 2 * shared_.busy_idle_timeout);
+      }
       if (shared_.Busy()) {
         auto before = SteadyClock::now() - shared_.busy_idle_timeout;
         for (Connection* connection : loop.waiting) connection->CloseIfWaitingSince(before);
@@ -361,8 +373,7 @@ class HttpServer::Impl {
   // fail at once: wait (longer each time) for descriptors to come free, and meanwhile give idle
   // connections only the busy idle time.
   void PauseAccepting(const beast::error_code& ec) {
-    auto now = SteadyClock::now();
-    shared_.starved_until = (now + kStarvedFor).time_since_epoch().count();
+    shared_.BusyUntil(SteadyClock::now() + kStarvedFor);
     if (accept_pause_ == std::chrono::milliseconds::zero()) {
       LogLine("cannot accept connections: " + ec.message() +
               "; pausing, idle connections get the busy idle time");

@@ -164,8 +164,8 @@ class SqlStorage : public Storage {
     });
   }
 
-  void ForEachSession(const std::function<void(const std::string&, const SessionRecord&)>& visit)
-      override {
+  void ForEachSession(
+      const std::function<void(const std::string&, const SessionRecord&)>& visit) override {
     database_->Read([&](SqlConnection& c) {
       c.Query(
           "SELECT token_hash, user_name, created_at_ms, expires_at_ms FROM sessions "
@@ -319,7 +319,8 @@ class SqlStorage : public Storage {
     } catch (const StorageError& error) {
       {
         std::lock_guard lock(health_mutex_);
-        if (!write_failure_) std::fprintf(stderr, "backend: writes are failing: %s\n", error.what());
+        if (!write_failure_)
+          std::fprintf(stderr, "backend: writes are failing: %s\n", error.what());
         write_failure_ = error.what();
         failing_ = true;
       }

@@ -36,7 +36,8 @@ std::string WhyNotWritable(const std::string& path) {
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     return "its folder " + folder.string() + " is not writable for this user (" +
-           std::strerror(errno) + "); SQLite keeps its write-ahead log (-wal) and the log's index " +
+           std::strerror(errno) +
+           "); SQLite keeps its write-ahead log (-wal) and the log's index " +
            "(-shm) beside the database";
   }
   return "";
@@ -243,8 +244,8 @@ void SqliteDatabase::Checkpoint(Connection& connection) {
   if (log_frames_ < kRestartLogAtFrames) {
     // Copies what no reader still needs and never holds up the writer. Under steady load it
     // never catches up with the writer, so the log would only grow.
-    rc = sqlite3_wal_checkpoint_v2(connection.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                   nullptr, nullptr);
+    rc = sqlite3_wal_checkpoint_v2(connection.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                   nullptr);
   } else {
     std::lock_guard write(write_mutex_);
     rc = RestartLog(connection);

@@ -78,11 +78,26 @@ TEST(BackendSettingsTest, ResourceLimitsHaveDefaultsAndTakeFlags) {
   EXPECT_EQ(defaults.settings->idle_timeout_ms, 60'000);
   EXPECT_EQ(defaults.settings->busy_idle_timeout_ms, 5'000);
 
-  SettingsResult given = Parse({"--api-key", "k", "--api-secret", "s", "--sessions-per-user", "3",
-                                "--max-sessions", "50", "--top-answer-limit", "65536",
-                                "--document-cache-limit", "0", "--max-connections", "8",
-                                "--max-connections-per-address", "2", "--idle-timeout", "20s",
-                                "--busy-idle-timeout", "500ms"});
+  SettingsResult given = Parse({"--api-key",
+                                "k",
+                                "--api-secret",
+                                "s",
+                                "--sessions-per-user",
+                                "3",
+                                "--max-sessions",
+                                "50",
+                                "--top-answer-limit",
+                                "65536",
+                                "--document-cache-limit",
+                                "0",
+                                "--max-connections",
+                                "8",
+                                "--max-connections-per-address",
+                                "2",
+                                "--idle-timeout",
+                                "20s",
+                                "--busy-idle-timeout",
+                                "500ms"});
   ASSERT_TRUE(given.settings) << given.error;
   EXPECT_EQ(given.settings->sessions_per_user, 3u);
   EXPECT_EQ(given.settings->max_sessions, 50u);
