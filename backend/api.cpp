@@ -24,6 +24,7 @@ constexpr std::int64_t kMaxPlayedTimeMs = 1'000'000'000'000'000;
 constexpr std::size_t kMaxPassword = 1024;
 constexpr std::size_t kMaxDescription = 1000;
 constexpr int kDocumentsPerScore = 20;
+constexpr int kMaxTopCount = 100;
 constexpr std::size_t kMaxWaitingLogins = 1024;
 // The status of an answer that a handler gives later through the call's reply.
 constexpr int kAnswerLater = 0;
@@ -549,16 +550,18 @@ std::string Dump(const json& value) {
 // Attaches documents to the scores within `budget` bytes of JSON: first every score's newest
 // document in rank order, then every score's second newest, and so on, so that one player's
 // many or large documents never push the others' latest display names out. A score's documents
-// stay the newest run of its own, oldest first. True when some were left out.
-bool AttachWithin(const std::vector<std::optional<std::vector<DocumentRecord>>>& documents,
-                  std::size_t budget, json& scores) {
+// stay the newest run of its own, oldest first. True when some were left out, here or already
+// when they were read.
+bool AttachWithin(const std::vector<std::optional<DocumentRun>>& documents, std::size_t budget,
+                  json& scores) {
   std::vector<std::vector<json>> newest_first(documents.size());
   std::vector<bool> open(documents.size(), true);
   bool truncated = false;
+  for (const std::optional<DocumentRun>& run : documents) truncated = truncated || run->cut;
   for (bool attached = true; attached;) {
     attached = false;
     for (std::size_t i = 0; i < documents.size(); ++i) {
-      const std::vector<DocumentRecord>& own = *documents[i];
+      const std::vector<DocumentRecord>& own = documents[i]->documents;
       std::size_t taken = newest_first[i].size();
       if (!open[i] || taken == own.size()) continue;
       json document = DocumentJson(own[own.size() - 1 - taken]);
@@ -596,7 +599,7 @@ std::int32_t RequestedPeriod(const std::string& board,
 HttpResponse Api::Top(Call& call) {
   const std::string& board = call.path[2];
   CheckName(IsBoardName(board), "board name");
-  int count = QueryNumber(call.query, "n", 10, 1, 100);
+  int count = QueryNumber(call.query, "n", 10, 1, kMaxTopCount);
   std::optional<std::string> db;
   std::optional<std::string> collection;
   if (auto found = call.query.find("db"); found != call.query.end()) db = found->second;
@@ -617,11 +620,14 @@ HttpResponse Api::Top(Call& call) {
   std::vector<std::string> owners;
   for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
   std::uint64_t generation = attached_documents_.Generation();
-  std::vector<std::optional<std::vector<DocumentRecord>>> documents =
+  std::vector<std::optional<DocumentRun>> documents =
       attached_documents_.Get(*db, *collection, owners);
   for (std::size_t i = 0; i < top.size(); ++i) {
     if (documents[i]) continue;
-    documents[i] = parts_.storage.QueryDocuments(*db, *collection, owners[i], kDocumentsPerScore);
+    // A score's share of the bound, whatever the count asked for: what is read per request stays
+    // within the bound too, and one cache entry serves every count.
+    documents[i] = parts_.storage.NewestDocuments(*db, *collection, owners[i], kDocumentsPerScore,
+                                                  options_.top_answer_limit / kMaxTopCount);
     attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
   }
   for (json& entry : scores) entry["documents"] = json::array();

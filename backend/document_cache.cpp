@@ -4,12 +4,11 @@ namespace bs::backend {
 
 DocumentCache::DocumentCache(std::size_t max_bytes) : max_bytes_(max_bytes) {}
 
-std::size_t DocumentCache::BytesOf(const std::string& key,
-                                   const std::vector<DocumentRecord>& documents) {
+std::size_t DocumentCache::BytesOf(const std::string& key, const DocumentRun& documents) {
   // The map's node and the strings' own heap blocks, roughly; the texts dominate.
   constexpr std::size_t kNode = 64;
   std::size_t bytes = kNode + sizeof(Entry) + key.capacity();
-  for (const DocumentRecord& d : documents) {
+  for (const DocumentRecord& d : documents.documents) {
     bytes += sizeof(DocumentRecord) + d.db.capacity() + d.collection.capacity() +
              d.owner.capacity() + d.text.capacity();
   }
@@ -29,9 +28,10 @@ std::uint64_t DocumentCache::Generation() {
   return generation_;
 }
 
-std::vector<std::optional<std::vector<DocumentRecord>>> DocumentCache::Get(
-    std::string_view db, std::string_view collection, const std::vector<std::string>& owners) {
-  std::vector<std::optional<std::vector<DocumentRecord>>> found(owners.size());
+std::vector<std::optional<DocumentRun>> DocumentCache::Get(std::string_view db,
+                                                           std::string_view collection,
+                                                           const std::vector<std::string>& owners) {
+  std::vector<std::optional<DocumentRun>> found(owners.size());
   std::lock_guard lock(mutex_);
   for (std::size_t i = 0; i < owners.size(); ++i) {
     auto entry = entries_.find(Key(db, collection, owners[i]));
@@ -41,7 +41,7 @@ std::vector<std::optional<std::vector<DocumentRecord>>> DocumentCache::Get(
 }
 
 void DocumentCache::Put(std::uint64_t generation, std::string_view db, std::string_view collection,
-                        const std::string& owner, std::vector<DocumentRecord> documents) {
+                        const std::string& owner, DocumentRun documents) {
   std::string key = Key(db, collection, owner);
   std::size_t bytes = BytesOf(key, documents);
   std::lock_guard lock(mutex_);

@@ -24,21 +24,21 @@ class DocumentCache {
   // The generation to hand back to Put for a read that starts now.
   std::uint64_t Generation();
   // Cached documents of each owner (none where not cached), in the order of owners.
-  std::vector<std::optional<std::vector<DocumentRecord>>> Get(
-      std::string_view db, std::string_view collection, const std::vector<std::string>& owners);
+  std::vector<std::optional<DocumentRun>> Get(std::string_view db, std::string_view collection,
+                                              const std::vector<std::string>& owners);
   void Put(std::uint64_t generation, std::string_view db, std::string_view collection,
-           const std::string& owner, std::vector<DocumentRecord> documents);
+           const std::string& owner, DocumentRun documents);
   void Forget(std::string_view db, std::string_view collection, std::string_view owner);
   // The bytes the entries take, as counted against the bound.
   std::size_t Bytes();
 
  private:
   struct Entry {
-    std::vector<DocumentRecord> documents;
+    DocumentRun documents;
     std::size_t bytes;
   };
   static std::string Key(std::string_view db, std::string_view collection, std::string_view owner);
-  static std::size_t BytesOf(const std::string& key, const std::vector<DocumentRecord>& documents);
+  static std::size_t BytesOf(const std::string& key, const DocumentRun& documents);
 
   std::size_t max_bytes_;
   std::mutex mutex_;

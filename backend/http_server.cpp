@@ -1,6 +1,8 @@
 #include "backend/http_server.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +35,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
 // Writes waiting for a thread; beyond this the server answers that it is busy.
 constexpr std::size_t kMaxWaitingWrites = 1024;
-// Connections being told "too many connections" at once; beyond this they are just closed.
+// Connections being told "too many connections" at leisure; beyond this they are told at once.
 constexpr int kMaxRefusing = 32;
 // Descriptors kept free of connections: database files, reader connections, logs, refusals.
 constexpr std::size_t kReservedDescriptors = 64 + kMaxRefusing;
@@ -55,6 +57,31 @@ std::size_t DescriptorRoom() {
   }
   auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
   return descriptors > kReservedDescriptors + 1 ? descriptors - kReservedDescriptors : 1;
+}
+
+// The answer to a connection shed while the process is out of descriptors, written at once.
+const std::string& ShedAnswer() {
+  static const std::string answer = [] {
+    std::string body = Api::Error(503, "too_many_connections",
+                                  "the server is out of connections; try again "
+                                  "shortly")
+                           .body;
+    return "HTTP/1.1 503 Service Unavailable\r\nServer: broadside-backend\r\n"
+           "Content-Type: application/json\r\nRetry-After: 1\r\nConnection: close\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  }();
+  return answer;
+}
+
+// Writes the answer into the socket's empty send buffer and closes: for connections turned away
+// when lingering over them would cost what is short.
+void TellAndClose(tcp::socket& socket) {
+  beast::error_code ec;
+  socket.non_blocking(true, ec);
+  socket.write_some(asio::buffer(ShedAnswer()), ec);
+  socket.shutdown(tcp::socket::shutdown_both, ec);
+  socket.close(ec);
 }
 
 bool OutOfDescriptors(const beast::error_code& ec) {
@@ -286,9 +313,14 @@ class HttpServer::Impl {
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(endpoint);
     acceptor_.listen(asio::socket_base::max_listen_connections);
+    spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     signals_.async_wait([this](beast::error_code ec, int) {
       if (!ec) Stop();
     });
+  }
+
+  ~Impl() {
+    if (spare_descriptor_ >= 0) ::close(spare_descriptor_);
   }
 
   std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
@@ -360,18 +392,43 @@ class HttpServer::Impl {
     acceptor_.async_accept(loop.context, [this, &loop](beast::error_code ec, tcp::socket s) {
       if (ec == asio::error::operation_aborted) return;
       if (OutOfDescriptors(ec)) {
-        PauseAccepting(ec);
+        if (ShedOne()) {
+          Accept();
+        } else {
+          PauseAccepting(ec);
+        }
         return;
       }
       accept_pause_ = {};
+      shedding_ = false;
       if (!ec) Admit(std::move(s), loop);
       Accept();
     });
   }
 
-  // Out of descriptors the waiting connection stays in the listen queue and every accept would
-  // fail at once: wait (longer each time) for descriptors to come free, and meanwhile give idle
-  // connections only the busy idle time.
+  // Out of descriptors, a connection waiting in the listen queue would wait there until it gives
+  // up. With the descriptor kept spare for this, it is accepted, told the server is out of
+  // connections and closed at once, and the spare is taken again. False when there is no spare.
+  bool ShedOne() {
+    if (spare_descriptor_ < 0) return false;
+    ::close(spare_descriptor_);
+    spare_descriptor_ = -1;
+    beast::error_code accepted;
+    tcp::socket socket(loops_.front()->context);
+    beast::error_code ec;
+    acceptor_.non_blocking(true, ec);
+    acceptor_.accept(socket, accepted);
+    acceptor_.non_blocking(false, ec);
+    if (!accepted) TellAndClose(socket);
+    spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    shared_.BusyUntil(SteadyClock::now() + kStarvedFor);
+    if (!shedding_) LogLine("out of descriptors: telling new connections to come back later");
+    shedding_ = true;
+    return !accepted && spare_descriptor_ >= 0;
+  }
+
+  // Without a spare descriptor every accept would fail at once: wait (longer each time) for
+  // descriptors to come free, and meanwhile give idle connections only the busy idle time.
   void PauseAccepting(const beast::error_code& ec) {
     shared_.BusyUntil(SteadyClock::now() + kStarvedFor);
     if (accept_pause_ == std::chrono::milliseconds::zero()) {
@@ -411,7 +468,8 @@ class HttpServer::Impl {
   void Refuse(tcp::socket socket, Loop& loop, std::string_view message) {
     if (++shared_.refusing > kMaxRefusing) {
       --shared_.refusing;
-      return;  // the socket closes here
+      TellAndClose(socket);
+      return;
     }
     auto refusal = std::make_shared<Refusal>(std::move(socket), message, shared_);
     asio::post(loop.context, [refusal] { refusal->Start(); });
@@ -422,6 +480,8 @@ class HttpServer::Impl {
   tcp::acceptor acceptor_;
   asio::steady_timer accept_pause_timer_;
   std::chrono::milliseconds accept_pause_{0};
+  int spare_descriptor_ = -1;
+  bool shedding_ = false;
   asio::signal_set signals_;
   std::size_t next_loop_ = 0;
 };

@@ -18,7 +18,8 @@ namespace bs::backend {
 //
 // Open connections are capped, in all and per client address; beyond the cap a new connection
 // gets a 503 and is closed. Near the cap, and while the process is out of descriptors, idle
-// kept-alive connections are given the short busy idle time instead of the usual one.
+// kept-alive connections are given the short busy idle time instead of the usual one. Out of
+// descriptors, waiting connections are told to come back later instead of waiting unseen.
 class HttpServer {
  public:
   struct Options {

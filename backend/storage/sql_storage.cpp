@@ -238,6 +238,30 @@ class SqlStorage : public Storage {
     return documents;
   }
 
+  DocumentRun NewestDocuments(std::string_view db, std::string_view collection,
+                              std::string_view owner, int limit,
+                              std::size_t max_text_bytes) override {
+    DocumentRun run;
+    std::size_t bytes = 0;
+    database_->Read([&](SqlConnection& c) {
+      c.Query(std::string("SELECT ") + kDocumentColumns +
+                  " FROM documents WHERE db = $1 AND collection = $2 AND owner = $3 "
+                  "ORDER BY id DESC LIMIT $4",
+              {db, collection, owner, std::int64_t{limit}}, [&](const SqlRow& row) {
+                // Newest first: once one does not fit, the older ones are left out too.
+                std::size_t size = row.Text(4).size();
+                if (run.cut || bytes + size > max_text_bytes) {
+                  run.cut = true;
+                  return;
+                }
+                bytes += size;
+                run.documents.push_back(ReadDocument(row));
+              });
+    });
+    std::reverse(run.documents.begin(), run.documents.end());
+    return run;
+  }
+
   void WriteScores(const std::function<void(ScoreWriter&)>& work) override {
     Transaction([&](SqlConnection& c) {
       SqlScoreWriter writer(c, database_->Dialect());

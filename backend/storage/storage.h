@@ -52,6 +52,12 @@ class Storage {
                                                      std::optional<std::string_view> owner,
                                                      int limit) = 0;
 
+  // The owner's newest documents, at most `limit` and their texts at most `max_text_bytes`
+  // together: what one score of a top-N answer may carry.
+  virtual DocumentRun NewestDocuments(std::string_view db, std::string_view collection,
+                                      std::string_view owner, int limit,
+                                      std::size_t max_text_bytes) = 0;
+
   // Score writes of one batch, applied in one transaction: all of them or none.
   class ScoreWriter {
    public:

@@ -72,38 +72,51 @@ std::size_t OpenDescriptors(pid_t pid) {
 using BackendLimitsTest = BackendTest;
 
 TEST_P(BackendLimitsTest, TopAnswerWithDocumentsStaysWithinItsByteBoundAndKeepsEveryLatestName) {
+  // 65536 bytes in all; a score's documents take at most a hundredth of that.
   StartServer({"--top-answer-limit", "65536"});
   std::string board = UniqueName("W");
   std::vector<std::string> users;
-  for (int i = 0; i < 3; ++i) {
+  auto insert = [&](const std::string& session, const std::string& text) {
+    ASSERT_EQ(
+        Call("POST", "/v1/documents/USERDETAILS/UserName", {{"document", text}}, session).status,
+        201);
+  };
+  for (int i = 0; i < 20; ++i) {
     users.push_back(UniqueName("big-"));
     std::string session = CreateUser(users.back());
     ASSERT_EQ(SaveScore(session, board, users.back(), 1000 - i).status, 200);
-    // The leader writes twenty large documents; the others one display name each.
-    int documents = i == 0 ? 20 : 1;
-    for (int d = 0; d < documents; ++d) {
-      std::string text =
-          i == 0 ? std::string(30'000, static_cast<char>('a' + d)) : "NAME" + users[i];
-      ASSERT_EQ(
-          Call("POST", "/v1/documents/USERDETAILS/UserName", {{"document", text}}, session).status,
-          201);
+    if (i == 0) {
+      // The leader's large document, between two names, is more than a score may carry.
+      insert(session, "OLDNAME");
+      insert(session, std::string(30'000, 'x'));
+      insert(session, "LEADER");
+      continue;
     }
+    for (int d = 0; d < 20; ++d)
+      insert(session, "NAME" + std::to_string(i) + "-" + std::to_string(d));
   }
-  HttpAnswer top = Call("GET", "/v1/boards/" + board + "/top?db=USERDETAILS&collection=UserName");
+  HttpAnswer top =
+      Call("GET", "/v1/boards/" + board + "/top?n=20&db=USERDETAILS&collection=UserName");
   ASSERT_EQ(top.status, 200);
   EXPECT_LE(top.body.size(), 65536u);
   json answer = top.Json();
   EXPECT_EQ(answer["truncated"], true);
   json scores = answer["scores"];
-  ASSERT_EQ(scores.size(), 3u);
-  // The leader keeps its newest documents, the others their latest names.
-  ASSERT_GE(scores[0]["documents"].size(), 1u);
-  EXPECT_EQ(scores[0]["documents"].back()["document"], std::string(30'000, 'a' + 19));
-  EXPECT_EQ(scores[1]["documents"].back()["document"], "NAME" + users[1]);
-  EXPECT_EQ(scores[2]["documents"].back()["document"], "NAME" + users[2]);
+  ASSERT_EQ(scores.size(), 20u);
+  ASSERT_EQ(scores[0]["documents"].size(), 1u);
+  EXPECT_EQ(scores[0]["documents"][0]["document"], "LEADER");
+  // Twenty names each would not fit: every score still shows its newest.
+  std::size_t attached = 0;
+  for (int i = 1; i < 20; ++i) {
+    ASSERT_GE(scores[i]["documents"].size(), 1u) << "place " << i + 1;
+    EXPECT_EQ(scores[i]["documents"].back()["document"], "NAME" + std::to_string(i) + "-19");
+    attached += scores[i]["documents"].size();
+  }
+  EXPECT_LT(attached, 19u * 20u);
   // Within the bound nothing is left out and nothing says so.
   HttpAnswer small =
-      Call("GET", "/v1/boards/" + board + "/top?n=1&db=USERDETAILS&collection=Other");
+      Call("GET", "/v1/boards/" + board + "/top?n=3&db=USERDETAILS&collection=Other");
+  EXPECT_EQ(small.status, 200);
   EXPECT_FALSE(small.Json().contains("truncated"));
 }
 
@@ -156,7 +169,7 @@ TEST_P(BackendLimitsTest, IdleConnectionsGetTheShortIdleTimeOnlyNearTheCap) {
   EXPECT_EQ(NewClient()->Send("GET", "/healthz", "", {}).status, 200);
 }
 
-TEST_P(BackendLimitsTest, OutOfDescriptorsTheServerPausesAcceptingAndServesAgainSoon) {
+TEST_P(BackendLimitsTest, OutOfDescriptorsTheServerNeitherSpinsNorLeavesClientsWaiting) {
   if (GetParam() != "sqlite") GTEST_SKIP() << "connections do not depend on the storage";
   StartServer({"--busy-idle-timeout", "1s"});
   ASSERT_EQ(Client().Send("GET", "/healthz", "", {}).status, 200);
@@ -173,11 +186,21 @@ TEST_P(BackendLimitsTest, OutOfDescriptorsTheServerPausesAcceptingAndServesAgain
   double cpu_before = CpuSeconds(server_->Pid());
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_LT(CpuSeconds(server_->Pid()) - cpu_before, 0.5) << "the accept loop spins";
-  // Idle connections are let go, so a fresh request is answered well before the usual minute.
+  // A fresh request is answered at once: told to come back, or served once idle connections
+  // have been let go; never left waiting in the listen queue.
   auto start = steady_clock::now();
-  HttpAnswer fresh = NewClient()->Send("GET", "/healthz", "", {});
-  EXPECT_EQ(fresh.status, 200);
-  EXPECT_LT(SecondsSince(start), 15.0);
+  int status = 0;
+  while (status != 200 && SecondsSince(start) < 15) {
+    auto asked = steady_clock::now();
+    HttpAnswer fresh = NewClient()->Send("GET", "/healthz", "", {});
+    EXPECT_LT(SecondsSince(asked), 2.0);
+    status = fresh.status;
+    if (status != 200) {
+      EXPECT_EQ(fresh.ErrorCode(), "too_many_connections") << fresh.body;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  EXPECT_EQ(status, 200);
 }
 
 TEST_P(BackendLimitsTest, ReadsAndHealthDoNotWaitForWritesHeldUpByTheDatabaseLock) {

@@ -5,11 +5,11 @@
 namespace bs::backend {
 namespace {
 
-std::vector<DocumentRecord> Documents(std::size_t count, std::size_t text_bytes) {
-  std::vector<DocumentRecord> documents;
+DocumentRun Documents(std::size_t count, std::size_t text_bytes) {
+  DocumentRun documents;
   for (std::size_t i = 0; i < count; ++i) {
-    documents.push_back({static_cast<std::int64_t>(i + 1), "USERDETAILS", "UserName", "captain",
-                         std::string(text_bytes, 'x'), 0, 0});
+    documents.documents.push_back({static_cast<std::int64_t>(i + 1), "USERDETAILS", "UserName",
+                                   "captain", std::string(text_bytes, 'x'), 0, 0});
   }
   return documents;
 }
@@ -36,7 +36,7 @@ TEST(BackendDocumentCacheTest, AnEntryLargerThanTheBoundIsNotKept) {
   DocumentCache cache(100'000);
   cache.Put(cache.Generation(), "USERDETAILS", "UserName", "anna", Documents(1, 30));
   cache.Put(cache.Generation(), "USERDETAILS", "UserName", "boris", Documents(2, 60'000));
-  std::vector<std::optional<std::vector<DocumentRecord>>> found =
+  std::vector<std::optional<DocumentRun>> found =
       cache.Get("USERDETAILS", "UserName", {"anna", "boris"});
   EXPECT_TRUE(found[0].has_value());
   EXPECT_FALSE(found[1].has_value());

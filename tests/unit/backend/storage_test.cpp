@@ -123,9 +123,8 @@ TEST(BackendPostgresPoolTest, WritesWaitingForALockLeaveAConnectionForReads) {
   std::shared_future<void> released = release.get_future().share();
   std::vector<std::future<void>> writers;
   for (int i = 0; i < 3; ++i) {
-    writers.push_back(std::async(std::launch::async, [&] {
-      database.Write([&](SqlConnection&) { released.wait(); });
-    }));
+    writers.push_back(std::async(
+        std::launch::async, [&] { database.Write([&](SqlConnection&) { released.wait(); }); }));
   }
   std::future<std::optional<std::int64_t>> read = std::async(std::launch::async, [&] {
     std::optional<std::int64_t> one;
