@@ -27,6 +27,7 @@ constexpr std::int64_t kMaxPlayedTimeMs = 1'000'000'000'000'000;
 constexpr std::size_t kMaxPassword = 1024;
 constexpr std::size_t kMaxDescription = 1000;
 constexpr int kDocumentsPerScore = 20;
+constexpr int kMaxTopCount = 100;
 constexpr std::size_t kMaxWaitingLogins = 1024;
 // The status of an answer that a handler gives later through the call's reply.
 constexpr int kAnswerLater = 0;
@@ -447,6 +448,48 @@ HttpResponse Api::EditScore(Call& call) {
 
 namespace {
 
+std::string Dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Attaches documents to the scores within `budget` bytes of JSON: first every score's newest
+// document in rank order, then every score's second newest, and so on, so that one player's
+// many or large documents never push the others' latest display names out. A score's documents
+// stay the newest run of its own, oldest first. True when some were left out, here or already
+// when they were read.
+bool AttachWithin(const std::vector<std::optional<DocumentRun>>& documents, std::size_t budget,
+                  json& scores) {
+  std::vector<std::vector<json>> newest_first(documents.size());
+  std::vector<bool> open(documents.size(), true);
+  bool truncated = false;
+  for (const std::optional<DocumentRun>& run : documents) truncated = truncated || run->cut;
+  for (bool attached = true; attached;) {
+    attached = false;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      const std::vector<DocumentRecord>& own = documents[i]->documents;
+      std::size_t taken = newest_first[i].size();
+      if (!open[i] || taken == own.size()) continue;
+      json document = DocumentJson(own[own.size() - 1 - taken]);
+      std::size_t bytes = Dump(document).size() + 1;  // with its separating comma
+      if (bytes > budget) {
+        open[i] = false;
+        truncated = true;
+        continue;
+      }
+      budget -= bytes;
+      newest_first[i].push_back(std::move(document));
+      attached = true;
+    }
+  }
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    json& attached = scores[i]["documents"];
+    for (auto it = newest_first[i].rbegin(); it != newest_first[i].rend(); ++it) {
+      attached.push_back(std::move(*it));
+    }
+  }
+  return truncated;
+}
+
 std::int32_t RequestedPeriod(const std::string& board,
                              const std::map<std::string, std::string>& query, std::int64_t now) {
   std::int32_t period = CurrentPeriod(board, now);
@@ -460,7 +503,7 @@ std::int32_t RequestedPeriod(const std::string& board,
 
 HttpResponse Api::Top(Call& call) {
   const std::string& board = call.path[2];
-  int count = QueryNumber(call.query, "n", 10, 1, 100);
+  int count = QueryNumber(call.query, "n", 10, 1, kMaxTopCount);
   std::optional<std::string> db;
   std::optional<std::string> collection;
   if (auto found = call.query.find("db"); found != call.query.end()) db = found->second;
@@ -475,29 +518,30 @@ HttpResponse Api::Top(Call& call) {
   }
   std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
   std::vector<RankedScore> top = parts_.scoreboards.Top(board, period, count);
-  std::vector<std::optional<std::vector<DocumentRecord>>> documents(top.size());
-  if (db) {
-    std::vector<std::string> owners;
-    for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
-    std::uint64_t generation = attached_documents_.Generation();
-    documents = attached_documents_.Get(*db, *collection, owners);
-    for (std::size_t i = 0; i < top.size(); ++i) {
-      if (documents[i]) continue;
-      documents[i] = parts_.storage.QueryDocuments(*db, *collection, owners[i], kDocumentsPerScore);
-      attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
-    }
-  }
   json scores = json::array();
+  for (const RankedScore& ranked : top) scores.push_back(ScoreJson(ranked, true));
+  if (!db) return JsonAnswer(200, {{"scores", scores}});
+  std::vector<std::string> owners;
+  for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
+  std::uint64_t generation = attached_documents_.Generation();
+  std::vector<std::optional<DocumentRun>> documents =
+      attached_documents_.Get(*db, *collection, owners);
   for (std::size_t i = 0; i < top.size(); ++i) {
-    json entry = ScoreJson(top[i], true);
-    if (db) {
-      json attached = json::array();
-      for (const DocumentRecord& d : *documents[i]) attached.push_back(DocumentJson(d));
-      entry["documents"] = std::move(attached);
-    }
-    scores.push_back(std::move(entry));
+    if (documents[i]) continue;
+    // A score's share of the bound, whatever the count asked for: what is read per request stays
+    // within the bound too, and one cache entry serves every count.
+    documents[i] = parts_.storage.NewestDocuments(*db, *collection, owners[i], kDocumentsPerScore,
+                                                  options_.top_answer_limit / kMaxTopCount);
+    attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
   }
-  return JsonAnswer(200, {{"scores", scores}});
+  for (json& entry : scores) entry["documents"] = json::array();
+  json answer = {{"scores", scores}, {"truncated", true}};
+  bool truncated = AttachWithin(
+      documents,
+      options_.top_answer_limit - std::min(options_.top_answer_limit, Dump(answer).size()),
+      answer["scores"]);
+  if (!truncated) answer.erase("truncated");
+  return JsonAnswer(200, answer);
 }
 
 HttpResponse Api::Rank(Call& call) {
@@ -621,6 +665,9 @@ HttpResponse Api::Health(Call&) {
     LogLine(std::string("health check: ") + error.what());
   }
   if (!ok) return Error(503, "unavailable", "the storage does not answer");
+  if (std::optional<std::string> failure = parts_.storage.WriteFailure()) {
+    return Error(503, "unavailable", "writes are failing: " + *failure);
+  }
   return JsonAnswer(200, {{"status", "ok"}});
 }
 

@@ -29,6 +29,9 @@ struct ApiOptions {
   std::optional<std::string> version_file;
   // The address of the TLS proxy in front, whose X-Forwarded-For names the client of a login.
   std::optional<std::string> trusted_proxy;
+  // The largest top-N answer in bytes: attached documents beyond it are left out.
+  std::size_t top_answer_limit = 1 << 20;
+  std::size_t document_cache_limit = 16 << 20;
 };
 
 // The HTTP JSON API of the backend: routes a request, checks the service credentials and the
@@ -99,7 +102,7 @@ class Api {
 
   ApiOptions options_;
   Parts parts_;
-  DocumentCache attached_documents_{10000};
+  DocumentCache attached_documents_{options_.document_cache_limit};
 };
 
 }  // namespace bs::backend
