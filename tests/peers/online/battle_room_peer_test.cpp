@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/camera.h"
 #include "engine/ui/text.h"
 #include "tests/peers/online/battle_room_peers.h"
 
@@ -85,6 +86,22 @@ TEST(BattleRoomPeers, WithFiveWholeMinutesLeftTheThirdAiShipHasTwoOrThreeKills) 
   EXPECT_GE(third->Points(), third->Kills() * 50);
   EXPECT_LE(third->Points(), third->Kills() * 50 + 45);
   EXPECT_EQ(third->Points() % 5, 0);
+}
+
+TEST(BattleRoomPeers, SendingTheAppToTheBackgroundLeavesTheBattleAndKeepsTheCamera) {
+  BattleRoom room;
+  room.Add();
+  room.Add();
+  ASSERT_TRUE(room.Enter(0));
+  ASSERT_TRUE(room.Enter(1));
+  Camera* camera = Camera::Main(room.world(1));
+  camera->transform().SetParent(&room.data(1).MY_SHIP->transform());
+  room.world(1).ApplicationPause(true);
+  room.StepSeconds(0.5);
+  EXPECT_FALSE(room.net(1).connected());
+  EXPECT_EQ(camera->transform().parent(), nullptr) << "the camera outlives the ship";
+  EXPECT_EQ(room.controller(1).NetMsg->text(), "DISCONNECTED");
+  EXPECT_EQ(room.net(0).playerList().size(), 1u);
 }
 
 }  // namespace
