@@ -2,6 +2,8 @@
 
 #include "content/sounds/game_sounds.h"
 #include "engine/core/world.h"
+#include "game/core/scene_index.h"
+#include "scenes/battle_map_scene.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 
@@ -14,6 +16,7 @@ void RegisterGameLayers(World& world) {
 
 void RegisterScenes(World& world) {
   world.scenes().Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
+  world.scenes().Register("BattleMap", scene_index::kBattleMap, BuildBattleMapScene);
 }
 
 void RegisterGame(World& world) {

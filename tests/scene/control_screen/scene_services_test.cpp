@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "game/control/battle_chat.h"
 #include "game/control/ui_battle.h"
+#include "game/online/battle_controller.h"
+#include "game/online/chat.h"
+#include "game/online/match_control.h"
 #include "game/ships/battle_control.h"
 #include "game/ships/battle_scoreboard.h"
 #include "game/ships/ship_services.h"
 #include "game/ships/ship_throttle.h"
+#include "net/network_view.h"
 #include "tests/scene/control_screen/screen_scene.h"
 
 namespace bs::screentest {
@@ -40,6 +45,15 @@ BuiltScene Sandbox() {
   return built;
 }
 
+// The online free-for-all, with no room server to go to.
+BuiltScene FreeForAll() {
+  BuiltScene built{std::make_unique<World>(), nullptr};
+  RegisterGame(built.world());
+  built.world().scenes().LoadScene("BattleMap");
+  built.world().Step(kFrame);
+  return built;
+}
+
 // A World that brings its own networking service gets the Sandbox's sea alone, with no battle.
 BuiltScene SandboxSeaAlone() {
   BuiltScene built{std::make_unique<World>(), nullptr};
@@ -66,6 +80,7 @@ TEST_P(ShipServices, EveryServiceAShipNeedsIsThere) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, ShipServices,
     testing::Values(SceneCase{"the Sandbox battle", Sandbox, {}},
+                    SceneCase{"the online free-for-all", FreeForAll, {}},
                     SceneCase{"the online battle screen's scene", [] { return Screen(false); }, {}},
                     SceneCase{"the campaign level screen's scene", [] { return Screen(true); }, {}},
                     SceneCase{"the Sandbox's sea alone",
@@ -86,6 +101,18 @@ TEST(ShipServices, TheSandboxBattleIsItsOwnControllerAndItsScreenTheThrottleAndS
   EXPECT_EQ(world.Find<ShipThrottle>(), screen);
   EXPECT_EQ(world.Find<BattleScoreboard>(), screen);
   EXPECT_FALSE(world.Get<BattleControl>().IsTutorial());
+}
+
+TEST(ShipServices, TheFreeForAllControllerRunsTheMatchAndItsChatClosesForTheGameInfo) {
+  BuiltScene scene = FreeForAll();
+  World& world = scene.world();
+  auto* controller = world.FindObjectOfType<BattleController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(world.Find<BattleControl>(), controller);
+  EXPECT_EQ(world.Find<MatchControl>(), controller);
+  EXPECT_EQ(world.Find<BattleChat>(), world.FindObjectOfType<Chat>());
+  EXPECT_EQ(world.Find<ShipThrottle>(), UI_Battle::instance(world));
+  EXPECT_EQ(world.FindWithTag("_Scripts")->GetComponent<net::NetworkView>()->viewID(), 1);
 }
 
 }  // namespace
