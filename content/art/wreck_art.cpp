@@ -19,16 +19,17 @@ void Add(Mesh& into, const MeshHandle& part, Vec3 at, Quat turn = Quat::Identity
 
 MeshHandle HullChunkMesh(const ShipDimensions& ship, float share) {
   const float length = ship.length * share;
-  const float height = ship.freeboard + ship.draft * 0.5f;
+  const float height = ship.freeboard * 0.8f;
+  const float width = ship.beam * 0.65f;
   auto chunk = std::make_shared<Mesh>("HullChunk");
-  Add(*chunk, MeshShapes::Box({ship.beam * 0.8f, height, length}, ship.hull), Vec3::zero());
-  Add(*chunk, MeshShapes::Box({ship.beam * 0.75f, 0.15f, length * 0.95f}, ship.deck),
+  Add(*chunk, MeshShapes::Box({width, height, length}, ship.hull), Vec3::zero());
+  Add(*chunk, MeshShapes::Box({width * 0.95f, 0.15f, length * 0.95f}, ship.deck),
       {0.0f, height * 0.5f, 0.0f});
-  Add(*chunk, MeshShapes::Box({ship.beam * 0.82f, 0.25f, length * 1.02f}, ship.trim),
+  Add(*chunk, MeshShapes::Box({width * 1.03f, 0.25f, length * 1.02f}, ship.trim),
       {0.0f, height * 0.25f, 0.0f});
   // A splintered rib standing out of the break.
   Add(*chunk, MeshShapes::Box({0.2f, height * 0.9f, 0.2f}, ship.trim),
-      {ship.beam * 0.3f, height * 0.6f, length * 0.5f}, Quat::Euler(20.0f, 0.0f, 15.0f));
+      {width * 0.35f, height * 0.6f, length * 0.5f}, Quat::Euler(20.0f, 0.0f, 15.0f));
   return chunk;
 }
 

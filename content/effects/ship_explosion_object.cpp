@@ -80,7 +80,8 @@ void Push(Rng& rng, GameObject& piece, Vec3 from_middle, Throw how, float mass) 
 
 void AddBurningPieces(World& world, GameObject& explosion, const art::ShipDimensions& ship,
                       const WreckMeshes& meshes, Rng& rng) {
-  const float deck = ship.freeboard;
+  // Clear of the water, so that every piece flies before the sea can take it.
+  const float above = ship.freeboard + 1.0f;
   struct Burning {
     const char* name;
     const MeshHandle* mesh;
@@ -88,9 +89,9 @@ void AddBurningPieces(World& world, GameObject& explosion, const art::ShipDimens
     float mass;
   };
   const Burning pieces[ship_explosion::kBurningPieces] = {
-      {"Wreck Bow", &meshes.bow, {0.0f, deck * 0.5f, ship.length * 0.3f}, 40.0f},
-      {"Wreck Stern", &meshes.stern, {0.0f, deck * 0.5f, -ship.length * 0.3f}, 30.0f},
-      {"Wreck Mast", &meshes.mast, {0.0f, deck + 1.0f, 0.0f}, 10.0f},
+      {"Wreck Bow", &meshes.bow, {0.0f, above, ship.length * 0.3f}, 40.0f},
+      {"Wreck Stern", &meshes.stern, {0.0f, above, -ship.length * 0.3f}, 30.0f},
+      {"Wreck Mast", &meshes.mast, {0.0f, above + 1.0f, 0.0f}, 10.0f},
   };
   for (const Burning& b : pieces) {
     GameObject* piece = Piece(world, explosion, b.name, *b.mesh, b.at);
@@ -108,7 +109,7 @@ void AddDebris(World& world, GameObject& wreck, const art::ShipDimensions& ship,
     const float along =
         ship.length * (static_cast<float>(i) / (ship_explosion::kDebrisPieces - 1) - 0.5f) * 0.7f;
     const float side = (i % 2 == 0 ? 0.3f : -0.3f) * ship.beam;
-    const Vec3 at{side, ship.freeboard, along};
+    const Vec3 at{side, ship.freeboard + 0.5f, along};
     GameObject* plank = Piece(world, *debris, "Plank " + std::to_string(i + 1), meshes.plank, at);
     plank->AddComponent<FlyingParts>();
     Push(rng, *plank, at, {4.0f, 9.0f, 3.0f, 7.0f, 6.0f}, 2.0f);
