@@ -7,6 +7,7 @@
 #include "content/ships/ship_designs.h"
 #include "engine/audio/audio_source.h"
 #include "engine/graphics/particle_system.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/preferences.h"
@@ -115,6 +116,51 @@ TEST(ShipDestruction, ASunkShipExplodesWhereItWasAndItsWreckageAndDebrisSinkAndA
   scene.world.StepSeconds(sunk_at + ship_explosion::kWreckSeconds -
                           scene.world.time().timeSinceLevelLoad() + 2 * kFrame);
   EXPECT_EQ(scene.world.Find(ShipExplosionResource("AI_nina")), nullptr) << "the wreck is gone";
+}
+
+// A loose piece with a body, a box collider and the given script, on the wreck's layer.
+template <class Script>
+GameObject* LoosePiece(EffectsScene& scene, Vec3 at) {
+  World::BuildScope build(scene.world);
+  GameObject* piece = scene.world.CreateObject("Piece");
+  piece->transform().SetPosition(at);
+  piece->AddComponent<BoxCollider>(Vec3::zero(), Vec3::one());
+  piece->AddComponent<Rigidbody>();
+  piece->AddComponent<Script>();
+  return piece;
+}
+
+TEST(ShipDestruction, WreckageThatMeetsTheSeaInItsFirstHalfSecondFliesOnAndSinksAtItsNextLanding) {
+  EffectsScene scene;
+  GameObject* piece = LoosePiece<ExplosionShipParts>(scene, {0, 0.6f, 0});
+  auto* part = piece->GetComponent<ExplosionShipParts>();
+  part->FirePoint = piece;
+  scene.world.StepSeconds(0.3f);
+  ASSERT_FALSE(part->isStart);
+  scene.world.StepSeconds(0.7f);
+  EXPECT_TRUE(part->isStart);
+  EXPECT_FALSE(part->isSink) << "the first touch came too early";
+  EXPECT_GT(scene.pool->ShipExplosionSmokeTrail->particleCount(), 0) << "still smoking";
+  EXPECT_NE(piece->GetComponent<Rigidbody>(), nullptr);
+
+  piece->transform().SetPosition({0, 5, 0});
+  piece->GetComponent<Rigidbody>()->SetVelocity(Vec3::zero());
+  scene.world.StepSeconds(1.5f);
+  EXPECT_TRUE(part->isSink);
+  EXPECT_LT(piece->transform().position().y, 0.0f);
+}
+
+TEST(ShipDestruction, DebrisThatLandsOnARockStaysThere) {
+  EffectsScene scene;
+  GameObject* rock = scene.world.CreateObject("Rock");
+  rock->SetTag("Mountain");
+  rock->transform().SetPosition({0, 2, 0});
+  rock->AddComponent<BoxCollider>(Vec3::zero(), Vec3{6, 4, 6});
+  GameObject* plank = LoosePiece<FlyingParts>(scene, {0, 8, 0});
+  scene.world.StepSeconds(3.0f);
+  EXPECT_FALSE(plank->GetComponent<FlyingParts>()->sinking());
+  EXPECT_NE(plank->GetComponent<Rigidbody>(), nullptr);
+  EXPECT_NEAR(plank->transform().position().y, 4.5f, 0.1f) << "lying on the rock";
 }
 
 TEST(ShipDestruction, EveryCatalogueShipAndItsAiTwinLeavesItsOwnExplosion) {
