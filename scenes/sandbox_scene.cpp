@@ -221,7 +221,7 @@ void BuildSandboxBattle(World& world, GameObject& scripts) {
 }  // namespace
 
 void BuildSandboxScene(World& world) {
-  GameObject* sea = world.CreateObject("Sea");
+  GameObject* sea = world.CreateObject("WaterProDaytime");
   sea->SetTag("Water");
   sea->SetLayer(world.layers().NameToLayer("Water"));
   sea->AddComponent<PlaneCollider>();

@@ -1,6 +1,7 @@
 #include "content/effects/particle_efects_object.h"
 
 #include "content/balls/ball_prefabs.h"
+#include "content/effects/ship_explosion_object.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -61,6 +62,7 @@ void RegisterEffectPrefabs(World& world) {
   world.prefabs().Register(effect_prefabs::kWaterSplashSound, [](World& w) {
     return BuildOneShotSound(w, effect_prefabs::kWaterSplashSound, "WaterSplash", 1.5f);
   });
+  RegisterShipExplosionPrefabs(world);
 }
 
 GameObject* BuildParticleEfects(World& world) {

@@ -7,7 +7,12 @@
 namespace bs {
 
 World::World(std::uint64_t seed)
-    : rng_(seed), routines_(time_, log_), invokes_(time_, log_), scenes_(*this), prefabs_(*this) {}
+    : seed_(seed),
+      rng_(seed),
+      routines_(time_, log_),
+      invokes_(time_, log_),
+      scenes_(*this),
+      prefabs_(*this) {}
 
 World::~World() {
   stepping_ = true;  // scene loads requested while tearing down never run

@@ -103,6 +103,8 @@ class World {
   const Time& time() const { return time_; }
   Log& log() { return log_; }
   Rng& rng() { return rng_; }
+  // The seed the World was made with: other random streams of the World start from it.
+  std::uint64_t seed() const { return seed_; }
   Layers& layers() { return layers_; }
   const Layers& layers() const { return layers_; }
   SceneManager& scenes() { return scenes_; }
@@ -257,6 +259,7 @@ class World {
 
   Time time_;
   Log log_;
+  std::uint64_t seed_;
   Rng rng_;
   Layers layers_;
   RoutineScheduler routines_;
