@@ -15,6 +15,7 @@
 #include "game/ships/ship_controller.h"
 #include "net/network_service.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::effectstest {
 
@@ -25,7 +26,7 @@ class EffectsScene {
  public:
   EffectsScene() {
     RegisterGame(world);
-    world.scenes().Register("Effects", 2, [](World& w) {
+    world.scenes().Register("Effects", SceneManager::kNoBuildIndex, [](World& w) {
       GameObject* sea = w.CreateObject(ExplosionShipParts::kSeaName);
       sea->SetTag("Water");
       sea->SetLayer(w.layers().NameToLayer("Water"));
@@ -35,6 +36,7 @@ class EffectsScene {
       camera->AddComponent<Camera>();
       camera->transform().SetPosition(kCameraAt);
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
     });
     net = &world.AddSystem<net::NetworkService>();
     net->SetOfflineMode(true);
