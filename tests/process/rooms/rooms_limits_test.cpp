@@ -54,7 +54,11 @@ class BareSockets {
       fds_.push_back(fd);
     }
   }
-  ~BareSockets() { CloseAll(); }
+  ~BareSockets() {
+    for (int fd : fds_) close(fd);
+  }
+  BareSockets(const BareSockets&) = delete;
+  BareSockets& operator=(const BareSockets&) = delete;
 
   // The sockets the server has not closed.
   int Held() const {
@@ -64,10 +68,6 @@ class BareSockets {
       if (poll(&p, 1, 0) == 0) ++held;
     }
     return held;
-  }
-  void CloseAll() {
-    for (int fd : fds_) close(fd);
-    fds_.clear();
   }
 
  private:
@@ -139,10 +139,15 @@ TEST(RoomsServerLimits, HealthIsAnsweredWhenEveryPlayersSocketIsTaken) {
 TEST(RoomsServerLimits, OutOfDescriptorsTheServerWaitsInsteadOfSpinning) {
   ServerProcess server("/bin/sh",
                        {"-c", "ulimit -n 64 && exec \"$0\" \"$@\"", BROADSIDE_ROOMS_BINARY,
-                        "--listen", "127.0.0.1:0", "--max-connections-per-address", "0"},
+                        "--listen", "127.0.0.1:0"},
                        true);
   ASSERT_TRUE(server.running()) << server.output();
-  BareSockets hog(server.port(), "127.0.0.1", 100);
+  // A hundred sockets from four addresses, each within its limit.
+  std::vector<std::unique_ptr<BareSockets>> hog;
+  for (int i = 0; i < 4; ++i) {
+    hog.push_back(
+        std::make_unique<BareSockets>(server.port(), "127.0.0." + std::to_string(20 + i), 25));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   double cpu_before = CpuSeconds(server.pid());
   auto start = Clock::now();
@@ -154,7 +159,7 @@ TEST(RoomsServerLimits, OutOfDescriptorsTheServerWaitsInsteadOfSpinning) {
   EXPECT_NE(server.ReadOutput().find("cannot accept connections"), std::string::npos)
       << server.output();
   // Once descriptors are free again, health queries are answered.
-  hog.CloseAll();
+  hog.clear();
   HttpAnswer health;
   for (auto deadline = Clock::now() + std::chrono::seconds(3);
        health.status != 200 && Clock::now() < deadline;) {
