@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -205,17 +206,40 @@ TEST(RoomsServerLimits, ASenderCannotPushPlayersOnSlowLinksOutOfTheRoom) {
   std::atomic<int> dropped{0};
   auto start = Clock::now();
   std::atomic<double> first_drop_s{-1};
+  std::mutex first_drop_mutex;
+  std::string first_drop_reason;
   auto listen = [&](WsTestClient& client, double link_bytes_per_second) {
+    std::string error;
+    auto last_ping = Clock::now();
+    auto waiting_since = Clock::now();
     while (auto m = client.Receive(20)) {
+      waiting_since = Clock::now();
+      // Like the game, a listener pings every second, so it is never idle.
+      if (SecondsSince(last_ping) >= 1) {
+        client.Send(wire::Ping{0});
+        last_ping = Clock::now();
+      }
       if (auto* call = std::get_if<wire::RemoteCall>(&*m)) {
         if (call->args.size() == 1) return;  // "done"
       }
+      if (auto* e = std::get_if<wire::Error>(&*m)) error = e->reason;
       if (link_bytes_per_second > 0) {
         double bytes = static_cast<double>(wire::Encode(*m).size());
         std::this_thread::sleep_for(std::chrono::duration<double>(bytes / link_bytes_per_second));
       }
     }
-    if (++dropped == 1) first_drop_s = SecondsSince(start);
+    if (++dropped == 1) {
+      first_drop_s = SecondsSince(start);
+      std::lock_guard<std::mutex> lock(first_drop_mutex);
+      if (!error.empty()) {
+        first_drop_reason = error;
+      } else if (!client.close_reason().empty()) {
+        first_drop_reason = client.close_reason();
+      } else {
+        first_drop_reason =
+            SecondsSince(waiting_since) < 19 ? "cut without a close" : "nothing heard for 20 s";
+      }
+    }
   };
   std::vector<std::thread> listeners;
   for (auto& client : slow) listeners.emplace_back(listen, std::ref(*client), kLinkBytesPerSecond);
@@ -237,8 +261,8 @@ TEST(RoomsServerLimits, ASenderCannotPushPlayersOnSlowLinksOutOfTheRoom) {
   ana_listens.join();
   std::cout << "figure: the griefer sent " << sent << " calls of " << frame.size() << " bytes; "
             << dropped.load() << " of " << kSlowPlayers + 1
-            << " listeners were dropped (the first after " << first_drop_s.load() << " s)"
-            << std::endl;
+            << " listeners were dropped (the first after " << first_drop_s.load() << " s: \""
+            << first_drop_reason << "\")" << std::endl;
   EXPECT_EQ(dropped.load(), 0);
   EXPECT_LT(sent, 550);
 
