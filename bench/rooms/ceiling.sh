@@ -12,8 +12,10 @@ io_threads=${4:-4}
 client_threads=${5:-8}
 
 log=$(mktemp)
+# Every simulated captain connects from 127.0.0.1: no limit of sockets per address.
 "$build/apps/broadside-rooms/broadside-rooms" --listen 127.0.0.1:0 --max-users 100000 \
-  --messages-per-second 1000 --io-threads "$io_threads" >"$log" 2>&1 &
+  --messages-per-second 1000 --max-connections-per-address 0 --io-threads "$io_threads" \
+  >"$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 50); do grep -q ' port ' "$log" && break; sleep 0.1; done

@@ -19,8 +19,9 @@ log=$(mktemp -d)
 cleanup() { kill "${rooms_pid:-}" "${colyseus_pid:-}" 2>/dev/null || true; rm -rf "$log"; }
 trap cleanup EXIT
 
+# Every simulated captain connects from 127.0.0.1: no limit of sockets per address.
 "$build/apps/broadside-rooms/broadside-rooms" --listen 127.0.0.1:0 --max-users 100000 \
-  --messages-per-second 1000 --io-threads 4 >"$log/rooms" 2>&1 &
+  --messages-per-second 1000 --max-connections-per-address 0 --io-threads 4 >"$log/rooms" 2>&1 &
 rooms_pid=$!
 for _ in $(seq 50); do grep -q ' port ' "$log/rooms" && break; sleep 0.1; done
 rooms_port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$log/rooms")

@@ -60,6 +60,7 @@ class RoomCore {
   void OnJoinRandom(Connection& c);
   void OnCreateRoom(Connection& c, const wire::CreateRoom& m);
   void OnRequestMaster(Connection& c, const wire::RequestMaster& m);
+  bool MasterSilent(const Room& room) const;
   void OnCloseRoom(Connection& c);
   void OnCreateObject(Connection& c, const wire::CreateObject& m);
   void OnRemoveObject(Connection& c, const wire::RemoveObject& m);

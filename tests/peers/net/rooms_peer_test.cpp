@@ -73,7 +73,12 @@ TEST(RoomsPeerTest, WhenTheMasterLeavesEveryOtherPeerLearnsTheOneNewMaster) {
 
 TEST(RoomsPeerTest, TheMasterHandsItsRoleAwayOnRequest) {
   PeerTest t;
-  for (int i = 0; i < 3; ++i) t.Add();
+  t.Add();
+  t.Add();
+  // The third stops answering once it is in: it never pings.
+  MemoryPeers::PeerOptions mute;
+  mute.client.ping_interval_s = 1e9;
+  t.Add(mute);
   for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(t.Enter(i));
   NetPlayer third = t.net(2).player();
 
@@ -88,6 +93,7 @@ TEST(RoomsPeerTest, TheMasterHandsItsRoleAwayOnRequest) {
   EXPECT_EQ(Masters(t, {0, 1, 2}), 1);
 
   // Any player may take the role itself (a room whose master stopped answering).
+  t.peers.StepSeconds(rooms::RoomSettings{}.master_silence_s);
   EXPECT_TRUE(t.net(1).SetMasterClient(t.net(1).player()));
   ASSERT_TRUE(t.peers.StepUntil([&] { return t.net(1).isMasterClient(); }, 2));
   t.peers.StepSeconds(0.2);
