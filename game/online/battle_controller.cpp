@@ -291,10 +291,23 @@ void BattleController::LeaveBrokenRoom() {
       network->CloseRoom();
     } else {
       isCleanRoom = true;
-      if (network->SetMasterClient(network->player())) return;
+      if (network->SetMasterClient(network->player())) {
+        StartRoutine("masterClaimTimeout", masterClaimTimeout());
+        return;
+      }
       isCleanRoom = false;
     }
   }
+  StartRoutine("recreateRoom", recreateRoom());
+}
+
+Routine BattleController::masterClaimTimeout() {
+  co_await WaitSecondsRealtime{kMasterClaimSeconds};
+  // The server gives the role only from a master that has gone silent; a live master keeps it,
+  // and the room is left without closing it.
+  if (!isCleanRoom) co_return;
+  isCleanRoom = false;
+  world().log().Warn("battle: the room's master kept its role; leaving the room as it is");
   StartRoutine("recreateRoom", recreateRoom());
 }
 

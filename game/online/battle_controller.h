@@ -47,6 +47,8 @@ class BattleController : public Component,
   static constexpr const char* kGameVersion = "RezuDid2.2";
   static constexpr int kRoomPlayers = 10;
   static constexpr int kPingTooHighMs = 1000;
+  // How long a claim of the master role may take before the room is left without it.
+  static constexpr float kMasterClaimSeconds = 2.0f;
   // The master keeps players and AI ships together at this many or fewer by adding AI ships.
   static constexpr int kAiFillUpTo = 8;
   // A joiner to a registry of this many ships or more makes the master remove one AI ship.
@@ -135,6 +137,7 @@ class BattleController : public Component,
 
   Routine spawnShip(float delay);
   Routine recreateRoom();
+  Routine masterClaimTimeout();
   Routine spawnAiShips();
   Routine respawnAiShip(float delay, Ref<GameObject> ship);
   Routine pingCheck();

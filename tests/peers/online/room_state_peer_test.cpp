@@ -19,9 +19,12 @@ void SetLatency(BattleRoom& room, std::size_t i, double one_way_s) {
 }
 
 // A room whose master never tells a joiner the map and time: a bare client of the
-// free-for-all's version with nothing but a recorder of what it hears.
-std::size_t BareMaster(BattleRoom& room) {
-  const std::size_t i = room.peers.AddPeer(Link(0.03));
+// free-for-all's version with nothing but a recorder of what it hears. A silent one has stopped
+// answering altogether, as a master that hung or lost its link would: it never pings.
+std::size_t BareMaster(BattleRoom& room, bool silent = true) {
+  net::MemoryPeers::PeerOptions options = Link(0.03);
+  if (silent) options.client.ping_interval_s = 1e9;
+  const std::size_t i = room.peers.AddPeer(options);
   net::peertest::SetUpScene(room.world(i));
   room.net(i).ConnectUsingSettings(BattleController::kGameVersion);
   EXPECT_TRUE(room.StepUntil([&] { return room.net(i).insideLobby(); }, 5));
@@ -56,6 +59,20 @@ TEST(RoomStatePeers, ARoomWhoseStateNeverCameIsClosedAndLeftForANewRoom) {
   const std::size_t third = room.Add();
   ASSERT_TRUE(room.Enter(third));
   EXPECT_EQ(room.net(third).roomName(), room.net(joiner).roomName());
+}
+
+TEST(RoomStatePeers, AMasterThatStillAnswersKeepsItsRoleAndTheJoinerLeavesForANewRoom) {
+  BattleRoom room;
+  const std::size_t bare = BareMaster(room, false);
+  const std::string broken = room.net(bare).roomName();
+  const std::size_t joiner = room.Add();
+  room.world(joiner).scenes().LoadScene("BattleMap");
+  ASSERT_TRUE(room.StepUntil([&] { return room.InRoom(joiner); }, 5));
+  ASSERT_TRUE(room.StepUntil(
+      [&] { return room.InRoom(joiner) && room.net(joiner).roomName() != broken; }, 20));
+  EXPECT_TRUE(room.net(bare).isMasterClient()) << "a live room is never taken from its master";
+  EXPECT_TRUE(room.net(joiner).isMasterClient());
+  ASSERT_TRUE(room.StepUntil([&] { return room.MyShipAfloat(joiner); }, 10));
 }
 
 TEST(RoomStatePeers, WithAPingOfASecondTheBrokenRoomIsLeftAtOnceWithoutTakingItOver) {
