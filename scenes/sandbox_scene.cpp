@@ -62,7 +62,8 @@ class SandboxReport : public Component {
   }
 };
 
-// The offline service the sandbox made for its own battle, so that a reload finds it again.
+// The networking service the sandbox fights its offline battle on, so that a reload finds it
+// again: the World's own in offline mode, or one the sandbox made when the World had none.
 struct SandboxNetwork {
   net::NetworkService* network = nullptr;
 };
@@ -99,7 +100,7 @@ class SandboxBattle : public Component {
     if (UI_Battle* screen = UI_Battle::instance(w)) {
       if (Slider* throttle = screen->speedHolder.get()) throttle->SetValue(1.0f);
     }
-    if (network == nullptr || !network->inRoom()) {
+    if (network == nullptr || !network->offlineMode() || !network->inRoom()) {
       w.log().Error("Sandbox battle: no offline room; no ships");
       return;
     }
@@ -182,10 +183,10 @@ class SandboxBattle : public Component {
 
 // The battle's own pieces: the offline room, input, effects, the main camera with its crosshair,
 // the online battle screen and the captain names.
-void BuildSandboxBattle(World& world, GameObject& scripts) {
+void BuildSandboxBattle(World& world, net::NetworkService* network, GameObject& scripts) {
   SandboxNetwork& own = world.Context<SandboxNetwork>();
-  if (own.network == nullptr) {
-    own.network = &world.AddSystem<net::NetworkService>();
+  own.network = network != nullptr ? network : &world.AddSystem<net::NetworkService>();
+  if (own.network->SetOfflineMode(true) && !own.network->inRoom()) {
     own.network->CreateRoom({1, false, true});
   }
   ui::InstallUiSystems(world);
@@ -233,10 +234,13 @@ void BuildSandboxScene(World& world) {
   scripts->SetTag("_Scripts");
   scripts->AddComponent<SandboxReport>();
 
-  // A World that brings its own networking service (a test, a battle map) gets the sea alone.
+  // The game's Sandbox fights on the World's networking service in offline mode. A World that
+  // loads these waters under another name with a service of its own (a test, a battle map) gets
+  // the sea alone.
   auto* network = world.FindSystem<net::NetworkService>();
-  if (network == nullptr || network == world.Context<SandboxNetwork>().network) {
-    BuildSandboxBattle(world, *scripts);
+  if (network == nullptr || network == world.Context<SandboxNetwork>().network ||
+      world.scenes().activeSceneName() == kSandboxScene) {
+    BuildSandboxBattle(world, network, *scripts);
   }
 }
 

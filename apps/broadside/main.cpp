@@ -1,8 +1,10 @@
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/broadside/command_line.h"
@@ -14,6 +16,8 @@
 #include "engine/prefs/preferences.h"
 #include "game/core/state_digest.h"
 #include "platform/prefs/file_preference_backend.h"
+#include "platform/websocket/room_server_settings.h"
+#include "platform/websocket/websocket_room_client.h"
 #include "scenes/scene_catalog.h"
 #ifdef BROADSIDE_WINDOW
 #include "apps/broadside/windowed_run.h"
@@ -46,6 +50,12 @@ int main(int argc, char** argv) {
 
   bs::World world(options.seed);
   world.log().SetEcho(&std::cout);
+  // The one networking service: online scenes connect to the configured room server when they
+  // ask, offline scenes switch it to offline mode.
+  bs::AddRoomClient(world, bs::RoomServerSettings([](std::string_view name) {
+                      const char* value = std::getenv(std::string(name).c_str());
+                      return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+                    }));
   // Headless runs keep their preferences in memory unless a folder is given.
   if (!options.prefs.empty() || !options.headless) {
     std::filesystem::path folder = options.prefs.empty()
