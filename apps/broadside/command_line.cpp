@@ -51,7 +51,7 @@ const char* CommandLineUsage() {
          "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
          "                    (default 10), real time in the window (default: until closed)\n"
          "  --frames N        frames to run instead\n"
-         "  --seed N          seed of the World's random numbers\n"
+         "  --seed N          seed of the World's random numbers (default: drawn afresh)\n"
          "  --window WxH      size of the window (default 1280x720)\n"
          "  --fullscreen      fill the screen\n"
          "  --screenshot FILE save the last frame drawn as a PNG\n"

@@ -14,7 +14,9 @@ struct CommandLine {
   std::string scene = "Sandbox";
   // Frames of 1/60 s to run; from --frames, or --seconds times 60.
   std::int64_t frames = 600;
-  std::uint64_t seed = 0x853c49e6748fea9bULL;
+  // The World's random numbers start from this seed; without --seed a played game draws one from
+  // the system's entropy, so that no two clients sail alike.
+  std::optional<std::uint64_t> seed;
   // Windowed runs go on until the window is closed unless --frames or --seconds limits them
   // (seconds of real time there).
   bool frames_given = false;

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/headless_run.h"
+#include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
 #include "apps/broadside/stop_signals.h"
 #include "engine/core/world.h"
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
 
   bs::StopSignals::Install();
 
-  bs::World world(options.seed);
+  const std::uint64_t seed = bs::RunSeed(options.seed);
+  bs::World world(seed);
   world.log().SetEcho(&std::cout);
   // The one networking service: online scenes connect to the configured room server when they
   // ask, offline scenes switch it to offline mode.
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
   }
 #endif
   std::cout << "broadside: running \"" << options.scene << "\" headless for " << options.frames
-            << " frames\n"
+            << " frames with seed " << seed << "\n"
             << std::flush;
   return bs::RunHeadless(world, options);
 }
