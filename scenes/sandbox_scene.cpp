@@ -17,6 +17,7 @@
 #include "engine/ui/ui_factory.h"
 #include "game/ai/ai_crew.h"
 #include "game/ai/ai_names.h"
+#include "game/ai/autopilot.h"
 #include "game/control/battle_screen_builder.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
@@ -119,6 +120,7 @@ class SandboxBattle : public Component {
     if (mine == nullptr) return;
     mine->AddComponent<HUDController>();
     mine->AddComponent<MyCamera>();
+    AutopilotShip(w, *mine);
     data.MY_SHIP = mine;
     Enter(*mine, 0, data.MY_SHIP_NAME);
 

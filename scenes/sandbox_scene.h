@@ -15,8 +15,8 @@ class World;
 // gets a small offline battle on the World's networking service in offline mode (one of its own
 // when the World has none): an offline room, input, the effect pools, "Main Camera" with its
 // "Croshair", the online battle screen (throttle at full), the captain names, the player's ship
-// of "TrenutniBrod" with its camera input and four AI ships with captains; the final scoreboard
-// goes to the log when the app quits.
+// of "TrenutniBrod" with its camera input (on autopilot when the World asks for it) and four AI
+// ships with captains; the final scoreboard goes to the log when the app quits.
 void BuildSandboxScene(World& world);
 
 // The name the game registers it under.

@@ -36,6 +36,8 @@ struct CommandLine {
   bool open_urls = false;
   // Print a fingerprint of the battle's state over the whole run when it ends.
   bool state_digest = false;
+  // An AI captain sails and fights the player's own ship.
+  bool autopilot = false;
 };
 
 // The options, or an error text for the first one that is wrong.

@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
+#include "game/ai/autopilot.h"
 #include "game/core/state_digest.h"
 #include "platform/prefs/file_preference_backend.h"
 #include "platform/websocket/room_server_settings.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
                       const char* value = std::getenv(std::string(name).c_str());
                       return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
                     }));
+  bs::AutopilotSetting::Of(world).on = options.autopilot;
   // Headless runs keep their preferences in memory unless a folder is given.
   if (!options.prefs.empty() || !options.headless) {
     std::filesystem::path folder = options.prefs.empty()

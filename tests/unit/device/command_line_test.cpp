@@ -41,5 +41,17 @@ TEST(CommandLineTest, ASeedIsFixedOnlyWhenGiven) {
   }
 }
 
+TEST(CommandLineTest, AutopilotHandsThePlayersShipToACaptainOnlyWhenAsked) {
+  ParsedCommandLine played = ParseCommandLine({"--headless"});
+  ASSERT_TRUE(played.options);
+  EXPECT_FALSE(played.options->autopilot);
+
+  ParsedCommandLine autopiloted =
+      ParseCommandLine({"--headless", "--scene", "Sandbox", "--autopilot"});
+  ASSERT_TRUE(autopiloted.options) << autopiloted.error;
+  EXPECT_TRUE(autopiloted.options->autopilot);
+  EXPECT_NE(std::string(CommandLineUsage()).find("--autopilot"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace bs
