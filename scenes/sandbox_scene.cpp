@@ -17,6 +17,7 @@
 #include "engine/ui/ui_factory.h"
 #include "game/ai/ai_crew.h"
 #include "game/ai/ai_names.h"
+#include "game/ai/autopilot.h"
 #include "game/control/battle_screen_builder.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
@@ -66,7 +67,8 @@ class SandboxReport : public Component {
   }
 };
 
-// The offline service the sandbox made for its own battle, so that a reload finds it again.
+// The networking service the sandbox fights its offline battle on, so that a reload finds it
+// again: the World's own in offline mode, or one the sandbox made when the World had none.
 struct SandboxNetwork {
   net::NetworkService* network = nullptr;
 };
@@ -109,7 +111,7 @@ class SandboxBattle : public Component, public BattleControl {
     if (UI_Battle* screen = UI_Battle::instance(w)) {
       if (Slider* throttle = screen->speedHolder.get()) throttle->SetValue(1.0f);
     }
-    if (network == nullptr || !network->inRoom()) {
+    if (network == nullptr || !network->offlineMode() || !network->inRoom()) {
       w.log().Error("Sandbox battle: no offline room; no ships");
       return;
     }
@@ -123,6 +125,7 @@ class SandboxBattle : public Component, public BattleControl {
     if (mine == nullptr) return;
     mine->AddComponent<HUDController>();
     mine->AddComponent<MyCamera>();
+    AutopilotShip(w, *mine);
     data.MY_SHIP = mine;
     Enter(*mine, 0, data.MY_SHIP_NAME);
 
@@ -187,10 +190,10 @@ class SandboxBattle : public Component, public BattleControl {
 
 // The battle's own pieces: the offline room, input, effects, the main camera with its crosshair,
 // the online battle screen, the captain names and the battle, and the services its ships find.
-void BuildSandboxBattle(World& world, GameObject& scripts) {
+void BuildSandboxBattle(World& world, net::NetworkService* network, GameObject& scripts) {
   SandboxNetwork& own = world.Context<SandboxNetwork>();
-  if (own.network == nullptr) {
-    own.network = &world.AddSystem<net::NetworkService>();
+  own.network = network != nullptr ? network : &world.AddSystem<net::NetworkService>();
+  if (own.network->SetOfflineMode(true) && !own.network->inRoom()) {
     own.network->CreateRoom({1, false, true});
   }
   ui::InstallUiSystems(world);
@@ -246,10 +249,13 @@ void BuildSandboxScene(World& world) {
   scripts->SetTag("_Scripts");
   scripts->AddComponent<SandboxReport>();
 
-  // A World that brings its own networking service (a test, a battle map) gets the sea alone.
+  // The game's Sandbox fights on the World's networking service in offline mode. A World that
+  // loads these waters under another name with a service of its own (a test, a battle map) gets
+  // the sea alone.
   auto* network = world.FindSystem<net::NetworkService>();
-  if (network == nullptr || network == world.Context<SandboxNetwork>().network) {
-    BuildSandboxBattle(world, *scripts);
+  if (network == nullptr || network == world.Context<SandboxNetwork>().network ||
+      world.scenes().activeSceneName() == kSandboxScene) {
+    BuildSandboxBattle(world, network, *scripts);
   }
 }
 

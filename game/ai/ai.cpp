@@ -8,6 +8,7 @@
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/gun.h"
 #include "net/network_service.h"
+#include "net/network_view.h"
 
 namespace bs {
 namespace {
@@ -47,10 +48,9 @@ Transform& AI::Probe() {
 void AI::StartAi() {
   StopRoutine("choseDirection");
   StopRoutine("ShootLongRangeGun");
-  auto* network = world().FindSystem<net::NetworkService>();
-  if (network == nullptr || !network->isMasterClient()) return;
-  if (!gameObject().activeInHierarchy()) return;
-  if (Gun* gun = LongRangeGun.get()) gun->SetRateOfFire(0.0f);
+  if (!Commands() || !gameObject().activeInHierarchy()) return;
+  // An AI ship's captain keeps its own timing; a player's ship reloads as the player's does.
+  if (Gun* gun = LongRangeGun.get(); gun != nullptr && !OnPlayersShip()) gun->SetRateOfFire(0.0f);
   StartRoutine("choseDirection", choseDirection());
   StartRoutine("ShootLongRangeGun", ShootLongRangeGun());
 }
@@ -60,8 +60,21 @@ void AI::MapEnd() {
   StopRoutine("ShootLongRangeGun");
 }
 
+bool AI::Commands() const {
+  auto* network = world().FindSystem<net::NetworkService>();
+  if (network == nullptr) return false;
+  auto* view = GetComponent<net::NetworkView>();
+  return view != nullptr ? view->isMine() : network->isMasterClient();
+}
+
+bool AI::OnPlayersShip() const {
+  const ShipController* ship = shipController.get();
+  return ship != nullptr && !ship->IsAi;
+}
+
 void AI::OnMasterClientChanged(const net::NetPlayer& /*new_master*/) {
-  StartAi();
+  // The master runs the AI ships; a player's own ship stays with its player.
+  if (!OnPlayersShip()) StartAi();
 }
 
 GameObject* AI::findEnemyShip() {
@@ -162,6 +175,8 @@ float AI::BallFlightTime() {
 void AI::aiShootLongRange(GameObject& marker) {
   Gun* gun = LongRangeGun.get();
   if (gun == nullptr) return;
+  // The player's shoot button is dead while the connection is not usable.
+  if (OnPlayersShip() && !GameData::Of(world()).IS_CONNECTION_OK) return;
   const float distance = Vec3::Distance(transform().position(), marker.transform().position());
   if (!(gun->MinRange < distance && distance < gun->MaxRange())) return;
 

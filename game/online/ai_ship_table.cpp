@@ -1,5 +1,7 @@
 #include "game/online/ai_ship_table.h"
 
+#include "engine/core/world.h"
+
 #include <array>
 
 #include "engine/core/game_object.h"

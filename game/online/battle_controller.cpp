@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/accounts/utc_clock.h"
 #include "game/ai/ai_crew.h"
+#include "game/ai/autopilot.h"
 #include "game/ai/ai_names.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
@@ -202,6 +203,7 @@ Routine BattleController::spawnShip(float delay) {
     }
     ship->AddComponent<HUDController>();
     ship->AddComponent<MyCamera>();
+    AutopilotShip(w, *ship);
     my_ship_ = ship;
     data.MY_SHIP = ship;
     if (auto* stats = ship->GetComponent<ShipGameStats>()) stats->SetMyName(data.MY_SHIP_NAME);

@@ -15,6 +15,7 @@
 
 #include "content/effects/particle_efects_object.h"
 #include "engine/core/world.h"
+#include "game/ai/autopilot.h"
 #include "game/core/game_data.h"
 #include "game/ships/battle_control.h"
 #include "game/ships/ship_controller.h"
@@ -82,10 +83,12 @@ class BattlePeers {
   }
 
   // The player's ship of peer i, made deep under the sea at its own place (as the battle
-  // controller does) and then shown at a spawn place; its view id once every peer has it.
+  // controller does; on autopilot when that World asks for it) and then shown at a spawn place;
+  // its view id once every peer has it.
   std::int32_t SpawnPlayer(std::size_t i, const std::string& resource, Vec3 pos, float yaw) {
     const float k = static_cast<float>(i + 1);
     GameObject* ship = net(i).Instantiate(resource, {0, -100 * k, 0}, Quat::Identity(), 0);
+    AutopilotShip(world(i), *ship);
     GameData::Of(world(i)).MY_SHIP = ship;
     return Show(i, *ship, pos, yaw);
   }

@@ -54,13 +54,15 @@ BuiltScene FreeForAll() {
   return built;
 }
 
-// A World that brings its own networking service gets the Sandbox's sea alone, with no battle.
+// A World that brings its own networking service and loads the Sandbox's waters under another
+// name gets the sea alone, with no battle.
 BuiltScene SandboxSeaAlone() {
   BuiltScene built{std::make_unique<World>(), nullptr};
   World& world = built.world();
   RegisterGame(world);
   world.AddSystem<net::NetworkService>();
-  world.scenes().LoadScene("Sandbox");
+  world.scenes().Register("Waters", SceneManager::kNoBuildIndex, BuildSandboxScene);
+  world.scenes().LoadScene("Waters");
   return built;
 }
 
