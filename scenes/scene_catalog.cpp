@@ -2,6 +2,8 @@
 
 #include "content/sounds/game_sounds.h"
 #include "engine/core/world.h"
+#include "game/core/scene_index.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 
@@ -13,6 +15,7 @@ void RegisterGameLayers(World& world) {
 }
 
 void RegisterScenes(World& world) {
+  world.scenes().Register("MainMenu", scene_index::kMainMenu, BuildMainMenuScene);
   world.scenes().Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
 }
 
