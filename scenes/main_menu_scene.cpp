@@ -33,6 +33,7 @@
 #include "game/menus/main_menu_ship.h"
 #include "game/online/battle_map.h"
 #include "game/online/sea_water.h"
+#include "scenes/controls_screen.h"
 #include "scenes/menu_widgets.h"
 
 namespace bs {
@@ -187,6 +188,10 @@ void BuildSettings(World& w, MainMenu& menu, GameObject* root, GameObject* main)
   });
   MenuButton(w, "ClickSettingsCredits", window, "CREDITS", {0, -90}, {360, 70}, [m, credits] {
     if (m->ClickSettingsCredits()) m->WindowIn(credits);
+  });
+  Animator* controls = BuildControlsScreen(w, menu, root);
+  MenuButton(w, "ClickGameButtons", window, "CONTROLS", {0, 10}, {360, 70}, [m, controls] {
+    if (m->ClickGameButtons()) m->WindowIn(controls);
   });
   MenuButton(
       w, "opepolicyLink", window, "PRIVACY POLICY", {0, -190}, {360, 60},

@@ -37,15 +37,23 @@ void MainMenuShip::Drag() {
   if (input == nullptr) return;
   const std::vector<Touch>& touches = input->touches();
   for (const Touch& touch : touches) {
+    if (touch.phase == TouchPhase::kBegan && OverWidget(world(), touch.position)) {
+      on_widgets_.insert(touch.fingerId);
+    }
+  }
+  for (const Touch& touch : touches) {
     if (touch.phase == TouchPhase::kMoved) {
-      // A finger that starts moving over a menu button works the button, not the view.
-      if (!buttonDown && !OverWidget(world(), touch.position)) {
+      // A finger that came down or starts moving over a menu widget works the widget, not the
+      // view, for as long as it stays down.
+      if (!buttonDown && on_widgets_.count(touch.fingerId) == 0 &&
+          !OverWidget(world(), touch.position)) {
         setGunStartRot = true;
         buttonDown = true;
         movingTouchId = touch.fingerId;
       }
     } else if (touch.phase == TouchPhase::kEnded || touch.phase == TouchPhase::kCanceled) {
       if (buttonDown && touch.fingerId == movingTouchId) buttonDown = false;
+      on_widgets_.erase(touch.fingerId);
     }
   }
   if (!buttonDown) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -49,6 +50,8 @@ class MainMenuShip : public Component {
 
  private:
   void Drag();
+
+  std::unordered_set<int> on_widgets_;
 };
 
 }  // namespace bs
