@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/core/scene_index.h"
 #include "scenes/battle_map_scene.h"
+#include "scenes/level_scene.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 
@@ -17,6 +18,7 @@ void RegisterGameLayers(World& world) {
 void RegisterScenes(World& world) {
   world.scenes().Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
   world.scenes().Register("BattleMap", scene_index::kBattleMap, BuildBattleMapScene);
+  world.scenes().Register("BattleMap 1", scene_index::kLevel, BuildLevelScene);
 }
 
 void RegisterGame(World& world) {
