@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/core/scene_index.h"
 #include "scenes/battle_map_scene.h"
+#include "scenes/level_scene.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
@@ -19,6 +20,7 @@ void RegisterScenes(World& world) {
   world.scenes().Register("MainMenu", scene_index::kMainMenu, BuildMainMenuScene);
   world.scenes().Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
   world.scenes().Register("BattleMap", scene_index::kBattleMap, BuildBattleMapScene);
+  world.scenes().Register("BattleMap 1", scene_index::kLevel, BuildLevelScene);
 }
 
 void RegisterGame(World& world) {

@@ -28,6 +28,7 @@
 #include "game/online/net_status.h"
 #include "game/online/spawn_order.h"
 #include "game/ships/ai_captain.h"
+#include "game/ships/player_follower.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
 #include "net/network_service.h"
@@ -206,6 +207,7 @@ Routine BattleController::spawnShip(float delay) {
     AutopilotShip(w, *ship);
     my_ship_ = ship;
     data.MY_SHIP = ship;
+    if (IsLevel) SetFollowersTarget(*ship);
     if (auto* stats = ship->GetComponent<ShipGameStats>()) stats->SetMyName(data.MY_SHIP_NAME);
     co_await WaitSeconds{delay};
     if (GameObject* mine = MyShip()) PlaceFirstTime(*mine);
@@ -213,6 +215,18 @@ Routine BattleController::spawnShip(float delay) {
   }
   co_await WaitSeconds{delay};
   if (GameObject* mine = MyShip()) PlaceAfterSinking(*mine);
+}
+
+void BattleController::SetFollowersTarget(GameObject& ship) {
+  for (const Ref<GameObject>& group : AiShips) {
+    GameObject* enemies = group.get();
+    if (enemies == nullptr || !enemies->activeInHierarchy()) continue;
+    for (Transform* child : enemies->transform().children()) {
+      if (auto* follower = child->gameObject().GetComponent<PlayerFollower>()) {
+        follower->SetPlayer(&ship);
+      }
+    }
+  }
 }
 
 void BattleController::PlaceFirstTime(GameObject& ship) {

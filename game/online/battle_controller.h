@@ -61,6 +61,8 @@ class BattleController : public Component,
   bool IsTutorialScene = false;  // an offline scene (the tutorial or a campaign level)
   bool IsLevel = false;          // a campaign level: the player's sunk ship ends the level
   Ref<GameObject> TutorialSpawnPoint;
+  // A campaign level's enemy groups: every child of an active group hunts the player's ship.
+  std::vector<Ref<GameObject>> AiShips;
   // Seconds before the local ship is first set out.
   int SpawnTime = 3;
   // The first match of a new room lasts this long; 0 draws 60 to 599 s.
@@ -134,6 +136,7 @@ class BattleController : public Component,
   void PlaceAfterSinking(GameObject& ship);
   void LeaveBrokenRoom();
   void LeaveOnPause();
+  void SetFollowersTarget(GameObject& ship);
 
   Routine spawnShip(float delay);
   Routine recreateRoom();
