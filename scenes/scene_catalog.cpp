@@ -6,6 +6,7 @@
 #include "scenes/battle_map_scene.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/team_battle_scene.h"
 
 namespace bs {
 
@@ -17,6 +18,7 @@ void RegisterGameLayers(World& world) {
 void RegisterScenes(World& world) {
   world.scenes().Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
   world.scenes().Register("BattleMap", scene_index::kBattleMap, BuildBattleMapScene);
+  world.scenes().Register("TeamBattle", SceneManager::kNoBuildIndex, BuildTeamBattleScene);
 }
 
 void RegisterGame(World& world) {
