@@ -54,10 +54,13 @@ class TeamBattleScene : public ::testing::Test {
     return false;
   }
   bool AllSailing() {
+    // A ship waits on its place without health until it is activated.
     for (GameObject* ship : GameData::Of(world).ALL_SHIPS) {
-      if (!ship->activeSelf()) return false;
+      if (!ship->activeSelf() || ship->GetComponent<ShipController>()->CurentHealth() <= 0) {
+        return false;
+      }
     }
-    return GameData::Of(world).MY_SHIP != nullptr && GameData::Of(world).MY_SHIP->activeSelf();
+    return GameData::Of(world).MY_SHIP != nullptr;
   }
   ShipController& MyShip() { return *GameData::Of(world).MY_SHIP->GetComponent<ShipController>(); }
   void SinkTeam(int team) {
