@@ -8,6 +8,7 @@
 #include "scenes/main_menu_scene.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/team_battle_scene.h"
 
 namespace bs {
 
@@ -21,6 +22,7 @@ void RegisterScenes(World& world) {
   world.scenes().Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
   world.scenes().Register("BattleMap", scene_index::kBattleMap, BuildBattleMapScene);
   world.scenes().Register("BattleMap 1", scene_index::kLevel, BuildLevelScene);
+  world.scenes().Register("TeamBattle", SceneManager::kNoBuildIndex, BuildTeamBattleScene);
 }
 
 void RegisterGame(World& world) {

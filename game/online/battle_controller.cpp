@@ -26,8 +26,9 @@
 #include "game/online/made_up_score.h"
 #include "game/online/match_message_checks.h"
 #include "game/online/net_status.h"
+#include "game/online/net_status_label.h"
+#include "game/online/ping_check.h"
 #include "game/online/spawn_order.h"
-#include "game/ships/ai_captain.h"
 #include "game/ships/player_follower.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
@@ -579,33 +580,10 @@ void BattleController::updateMapAndTime(int mapIndex, int totalSeconds,
 // --- the ping
 
 Routine BattleController::pingCheck() {
-  World& w = world();
   for (;;) {
     net::NetworkService* network = Network();
     if (network == nullptr || !network->connected()) co_return;
-    const int ping = network->GetPing();
-    if (UI_Battle* screen = ui_Battle.get()) {
-      screen->SetPing(ping);
-    } else {
-      GameData::Of(w).IS_CONNECTION_OK = ping < kPingTooHighMs;
-    }
-    if (ping >= kPingTooHighMs && network->isMasterClient() && !isSwitchMasterSent) {
-      const std::vector<net::NetPlayer> others = network->otherPlayers();
-      if (!others.empty()) {
-        isSwitchMasterSent = true;
-        const net::NetPlayer& chosen =
-            others[w.rng().NextBelow(static_cast<std::uint32_t>(others.size()))];
-        w.log().Info("battle: ping " + std::to_string(ping) + " ms; handing the master role to " +
-                     "player " + std::to_string(chosen.actor_id));
-        if (network->SetMasterClient(chosen)) {
-          // The new master runs the AI captains from now on.
-          const std::vector<GameObject*> ships = GameData::Of(w).ALL_SHIPS;
-          for (GameObject* ship : ships) {
-            if (IsAiShip(ship)) w.Get<AiCaptain>().MapEnd(*ship);
-          }
-        }
-      }
-    }
+    CheckPing(world(), *network, ui_Battle.get(), isSwitchMasterSent);
     co_await WaitSeconds{1.0f};
   }
 }
@@ -613,27 +591,14 @@ Routine BattleController::pingCheck() {
 // --- status messages and the connection's troubles
 
 void BattleController::showNetInfoMsg(const std::string& msg, float shownTime) {
-  Text* label = NetMsg.get();
-  if (label == nullptr) return;
-  if (Transform* panel = label->transform().parent()) panel->gameObject().SetActive(true);
-  label->SetText(msg);
-  // Also in the log, for a run without a screen.
-  if (!msg.empty()) world().log().Info("battle status: " + msg);
+  if (!NetMsg) return;
+  ShowStatusText(NetMsg.get(), msg, world().log());
   CancelInvoke("deleteNetMsg");
   if (shownTime >= 0.0f) Invoke("deleteNetMsg", shownTime, [this] { deleteNetMsg(); });
 }
 
 void BattleController::deleteNetMsg() {
-  Text* label = NetMsg.get();
-  if (label == nullptr) return;
-  label->SetText("");
-  if (Transform* panel = label->transform().parent()) panel->gameObject().SetActive(false);
-  if (IS_TUTORIAL_) return;
-  if (UI_Battle* screen = ui_Battle.get()) {
-    if (GameObject* first = screen->Bonuses[0].get()) {
-      if (Transform* panel = first->transform().parent()) panel->gameObject().SetActive(false);
-    }
-  }
+  HideStatusText(NetMsg.get(), ui_Battle.get(), !IS_TUTORIAL_);
 }
 
 Routine BattleController::connectFailed() {

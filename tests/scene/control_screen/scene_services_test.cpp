@@ -11,10 +11,12 @@
 #include "game/online/battle_controller.h"
 #include "game/online/chat.h"
 #include "game/online/match_control.h"
+#include "game/online/team_battle_controller.h"
 #include "game/ships/battle_control.h"
 #include "game/ships/battle_scoreboard.h"
 #include "game/ships/ship_services.h"
 #include "game/ships/ship_throttle.h"
+#include "game/ships/team_records.h"
 #include "net/network_view.h"
 #include "tests/scene/control_screen/screen_scene.h"
 
@@ -66,6 +68,15 @@ BuiltScene SandboxSeaAlone() {
   return built;
 }
 
+// The online team battle, with no room server to go to.
+BuiltScene TeamBattle() {
+  BuiltScene built{std::make_unique<World>(), nullptr};
+  RegisterGame(built.world());
+  built.world().scenes().LoadScene("TeamBattle");
+  built.world().Step(kFrame);
+  return built;
+}
+
 BuiltScene Screen(bool level) {
   ScreenSetup setup;
   setup.level_screen = level;
@@ -89,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                               SandboxSeaAlone,
                               {"bs::BattleControl", "bs::ShipThrottle", "bs::ShipCameraInput",
                                "bs::AiCaptain", "bs::ShipLabels", "bs::ReloadIndicators"}}));
+
+TEST(ShipServices, EveryServiceATeamBattleShipNeedsIsThere) {
+  BuiltScene scene = TeamBattle();
+  EXPECT_EQ(MissingShipServices(scene.world(), GameType::TeamBattle), std::vector<std::string>{});
+}
+
+TEST(ShipServices, TheTeamBattleControllerKeepsTheTeamTableAndItsChatClosesForTheGameInfo) {
+  BuiltScene scene = TeamBattle();
+  World& world = scene.world();
+  auto* controller = world.FindObjectOfType<TeamBattleController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(world.Find<BattleControl>(), controller);
+  EXPECT_EQ(world.Find<TeamRecords>(), controller);
+  EXPECT_EQ(world.Find<MatchControl>(), nullptr) << "a team battle has no match timer";
+  EXPECT_EQ(world.Find<BattleChat>(), world.FindObjectOfType<Chat>());
+  EXPECT_EQ(world.Find<ShipThrottle>(), UI_Battle::instance(world));
+  EXPECT_EQ(world.Find<BattleScoreboard>(), UI_Battle::instance(world));
+  EXPECT_EQ(world.FindWithTag("_Scripts")->GetComponent<net::NetworkView>()->viewID(), 1);
+}
 
 TEST(ShipServices, ATeamBattleAlsoNeedsTheTeamTable) {
   World world;
