@@ -49,7 +49,7 @@ start_rooms() {
 start_colyseus() {
   local node_dir=$1
   server_port=$((20000 + RANDOM % 20000))
-  (cd "$node_dir" && exec taskset -c "$SERVER_CORES" node colyseus_server.js "$server_port") \
+  taskset -c "$SERVER_CORES" node "$node_dir/colyseus_server.js" "$server_port" \
     >"$bench_work/colyseus.log" 2>&1 &
   server_pid=$!
   bench_pids+=("$server_pid")
@@ -62,13 +62,14 @@ stop_server() {
   wait "$server_pid" 2>/dev/null || true
 }
 
-# Runs a command in the background and waits for it, so that a signal ends the script at once.
+# Runs a command in the background and waits for it (a signal then ends the script at once, which
+# it would not inside a command substitution); its output is left in run_line.
 run_waited() {
   "$@" >"$bench_work/run.out" &
   local pid=$!
   bench_pids+=("$pid")
   wait "$pid" || true
-  cat "$bench_work/run.out"
+  run_line=$(cat "$bench_work/run.out")
 }
 
 field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<" $2"; }

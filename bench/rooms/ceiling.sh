@@ -43,10 +43,11 @@ for clients in $steps; do
     for i in "${!servers[@]}"; do
       [ "${alive[$i]}" = 1 ] || continue
       start_rooms "${servers[$i]}" "$io_threads"
-      line=$(run_waited taskset -c "$LOAD_CORES" "$build/apps/broadside-loadgen/broadside-loadgen" \
+      run_waited taskset -c "$LOAD_CORES" "$build/apps/broadside-loadgen/broadside-loadgen" \
         --url "ws://127.0.0.1:$server_port" --rooms "$rooms" --players-per-room 10 \
-        --seconds "$seconds" --threads "$load_threads")
+        --seconds "$seconds" --threads "$load_threads"
       stop_server
+      line=$run_line
       echo "server $((i + 1)) run $r: $line"
       carried "$line" "$clients" || ok[$i]=0
     done

@@ -49,10 +49,11 @@ for clients in $steps; do
       else
         start_colyseus "$node_dir"
       fi
-      line=$(cd "$node_dir" && run_waited taskset -c "$LOAD_CORES" node node_loadgen.js \
+      run_waited taskset -c "$LOAD_CORES" node "$node_dir/node_loadgen.js" \
         "${names[$i]/-rooms/}" "ws://127.0.0.1:$server_port" "$rooms" 10 "$seconds" 1 \
-        "$node_workers")
+        "$node_workers"
       stop_server
+      line=$run_line
       printf '%-15s run %d: %s\n' "${names[$i]}" "$r" "$line"
       carried "$line" "$clients" || ok[$i]=0
     done
