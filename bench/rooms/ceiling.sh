@@ -11,8 +11,8 @@
 #   SERVER_CORES (8,9)  LOAD_CORES (10-13)  IO_THREADS (one per server core)
 #   STEPS: clients per step ("1000 2000 3000 4000 5000 6000 8000")  RUN_SECONDS per run (10)
 #   REPEATS: runs of each server per step (2); a step counts as carried when every run carried it
-# Duration: about (RUN_SECONDS + 5) x REPEATS x servers x steps, e.g. 3 to 4 minutes for one server
-# and the default steps on 2 cores.
+# Duration: about (RUN_SECONDS + 12 s) x REPEATS x servers x steps until the limit: 3 to 4 minutes
+# for one server on 2 cores, 6 to 8 for two.
 #   SERVER_CORES=8,9 bench/rooms/ceiling.sh build/release
 #   SERVER_CORES=8 STEPS="1000 2000 3000 4000" bench/rooms/ceiling.sh build/release
 set -euo pipefail

@@ -14,7 +14,7 @@
 #   SERVER_CORES (8)  IO_THREADS (1)  LOAD_CORES (10-13, one node worker thread per core)
 #   STEPS: clients per step ("500 1000 1500 2000 3000 4000 5000")  RUN_SECONDS per run (10)
 #   REPEATS: runs of each server per step (2)
-# Duration: about (RUN_SECONDS + 5) x REPEATS x 2 x steps while both carry, 3 to 5 minutes:
+# Duration: about (RUN_SECONDS + 7 s) x REPEATS x 2 x steps while both carry, 3 to 5 minutes:
 #   bench/rooms/compare.sh build/release
 #   SERVER_CORES=8,9 IO_THREADS=2 bench/rooms/compare.sh build/release
 set -euo pipefail
