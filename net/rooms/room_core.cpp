@@ -403,7 +403,8 @@ void RoomCore::OnRemoteCall(Connection& c, wire::RemoteCall&& m) {
   }
   m.sender = c.actor_id;
   m.send_time = ClampSendTime(m.send_time);
-  std::vector<std::uint8_t> frame = wire::Encode(m);
+  // Encoded once; every receiver queues the same bytes.
+  SharedFrame frame = ShareFrame(wire::Encode(m));
   if (only) {
     SendFrame(*only, frame);
   } else {
@@ -413,17 +414,20 @@ void RoomCore::OnRemoteCall(Connection& c, wire::RemoteCall&& m) {
 }
 
 void RoomCore::Send(Connection& c, const wire::Message& message) {
-  SendFrame(c.id, wire::Encode(message));
+  ++stats_.messages_out;
+  std::vector<std::uint8_t> frame = wire::Encode(message);
+  stats_.bytes_out += frame.size();
+  sink_.Send(c.id, std::move(frame));
 }
 
-void RoomCore::SendFrame(ConnectionId id, const std::vector<std::uint8_t>& frame) {
+void RoomCore::SendFrame(ConnectionId id, const SharedFrame& frame) {
   ++stats_.messages_out;
-  stats_.bytes_out += frame.size();
-  sink_.Send(id, frame);
+  stats_.bytes_out += frame->size();
+  sink_.SendShared(id, frame);
 }
 
 void RoomCore::Broadcast(Room& room, const wire::Message& message, std::int32_t except_actor) {
-  std::vector<std::uint8_t> frame = wire::Encode(message);
+  SharedFrame frame = ShareFrame(wire::Encode(message));
   for (ConnectionId id : room.Connections(except_actor)) SendFrame(id, frame);
 }
 

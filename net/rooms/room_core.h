@@ -17,6 +17,7 @@
 #include "net/rooms/clock.h"
 #include "net/rooms/room_settings.h"
 #include "net/rooms/room_stats.h"
+#include "net/rooms/shared_frame.h"
 #include "net/rooms/sink.h"
 #include "net/wire/codec.h"
 #include "net/wire/messages.h"
@@ -73,7 +74,7 @@ class RoomCore {
   double ClampSendTime(double send_time) const;
 
   void Send(Connection& c, const wire::Message& message);
-  void SendFrame(ConnectionId id, const std::vector<std::uint8_t>& frame);
+  void SendFrame(ConnectionId id, const SharedFrame& frame);
   void Broadcast(Room& room, const wire::Message& message, std::int32_t except_actor);
   void Refuse(Connection& c, wire::ErrorCode code, const std::string& reason);
   void CloseWith(Connection& c, wire::ErrorCode code, const std::string& reason);

@@ -11,7 +11,6 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
-#include <deque>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "net/rooms/metrics_text.h"
 #include "net/rooms/room_core.h"
 #include "net/rooms/server/address_limits.h"
+#include "net/rooms/server/gathering_stream.h"
 
 namespace bs::net::rooms {
 
@@ -84,7 +84,7 @@ class SessionBase {
  public:
   virtual ~SessionBase() = default;
   virtual void Registered(ConnectionId id) = 0;
-  virtual void Enqueue(std::vector<std::uint8_t> frame) = 0;
+  virtual void Enqueue(const SharedFrame& frame) = 0;
   virtual void CloseWith(ErrorCode code, const std::string& reason) = 0;
 };
 
@@ -139,9 +139,12 @@ class RoomServer::Impl : public Sink, public SessionHost {
 
   // Sink: only ever called by the core, on the core thread.
   void Send(ConnectionId connection, std::vector<std::uint8_t> frame) override {
+    SendShared(connection, ShareFrame(std::move(frame)));
+  }
+  void SendShared(ConnectionId connection, const SharedFrame& frame) override {
     auto it = sessions_.find(connection);
     if (it != sessions_.end()) {
-      pending_[it->second.worker].push_back({it->second.session, std::move(frame)});
+      pending_[it->second.worker].push_back({it->second.session, frame});
     }
   }
   void Close(ConnectionId connection, ErrorCode code, const std::string& reason) override {
@@ -178,7 +181,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
   void Message(ConnectionId id, std::vector<std::uint8_t> frame) override {
     asio::post(ioc_, [this, id, frame = std::move(frame)] {
       core_.OnMessage(id, frame);
-      Flush();
+      FlushSoon();
     });
   }
   void Metrics(asio::any_io_executor executor, std::function<void(std::string)> done) override {
@@ -200,7 +203,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
   };
   struct Outgoing {
     std::shared_ptr<SessionBase> session;
-    std::vector<std::uint8_t> frame;
+    SharedFrame frame;
     bool close = false;
     ErrorCode code = ErrorCode::kNone;
     std::string reason;
@@ -215,12 +218,23 @@ class RoomServer::Impl : public Sink, public SessionHost {
           if (out.close) {
             out.session->CloseWith(out.code, out.reason);
           } else {
-            out.session->Enqueue(std::move(out.frame));
+            out.session->Enqueue(out.frame);
           }
         }
       });
       pending_[w].clear();
     }
+  }
+
+  // Hands the output over once the messages already waiting for the core are handled too, so
+  // that a busy core wakes each I/O thread once for many messages rather than once for each.
+  void FlushSoon() {
+    if (flush_posted_) return;
+    flush_posted_ = true;
+    asio::post(ioc_, [this] {
+      flush_posted_ = false;
+      Flush();
+    });
   }
 
   void Accept();
@@ -255,6 +269,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
   SteadyClock clock_;
   RoomCore core_;
   ConnectionId next_id_ = 1;
+  bool flush_posted_ = false;
   bool stopping_ = false;
 };
 
@@ -279,26 +294,27 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         ws_(std::forward<Args>(args)...),
         close_timer_(ws_.get_executor()) {
     ++open_sockets_;
+    ws_.next_layer().OnBytesWaiting([this] { WriteSoon(); });
   }
   ~Session() override { --open_sockets_; }
 
   void Start() {
     beast::get_lowest_layer(ws_).expires_after(kHandshakeTime);
     if constexpr (kTls) {
-      ws_.next_layer().async_handshake(asio::ssl::stream_base::server,
-                                       [self = this->shared_from_this()](beast::error_code ec) {
-                                         if (!ec) self->ReadRequest();
-                                       });
+      socket().async_handshake(asio::ssl::stream_base::server,
+                               [self = this->shared_from_this()](beast::error_code ec) {
+                                 if (!ec) self->ReadRequest();
+                               });
     } else {
       ReadRequest();
     }
   }
 
-  void Enqueue(std::vector<std::uint8_t> frame) override {
+  void Enqueue(const SharedFrame& frame) override {
     if (closing_) return;
     // An empty queue takes any frame, so that a limit below the message size still works.
-    if (queued_bytes_ > 0 &&
-        queued_bytes_ + frame.size() > server_.settings().max_send_queue_bytes) {
+    std::size_t queued = ws_.next_layer().queued_bytes();
+    if (queued > 0 && queued + frame->size() > server_.settings().max_send_queue_bytes) {
       closing_ = true;
       slow_ = true;
       if (registered_) {
@@ -306,9 +322,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
       }
       return;
     }
-    queued_bytes_ += frame.size();
-    queue_.push_back(std::move(frame));
-    if (!writing_) Write();
+    ws_.next_layer().AppendMessage(*frame);
   }
 
   void CloseWith(ErrorCode code, const std::string& reason) override {
@@ -318,9 +332,10 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     close_timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
       if (!ec) self->HardClose();
     });
+    // The close frame goes out behind every message queued before it.
     if (slow_) {
       HardClose();
-    } else if (!writing_) {
+    } else {
       SendClose();
     }
   }
@@ -330,7 +345,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     parser_.emplace();
     parser_->header_limit(8 * 1024);
     parser_->body_limit(4 * 1024);
-    http::async_read(ws_.next_layer(), buffer_, *parser_,
+    http::async_read(socket(), buffer_, *parser_,
                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                        if (!ec) self->OnRequest();
                      });
@@ -395,7 +410,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   void Answer(std::shared_ptr<http::response<http::string_body>> response) {
     response->prepare_payload();
     beast::get_lowest_layer(ws_).expires_after(kHandshakeTime);
-    http::async_write(ws_.next_layer(), *response,
+    http::async_write(socket(), *response,
                       [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
                         self->Shutdown();
                       });
@@ -403,7 +418,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
   void Shutdown() {
     if constexpr (kTls) {
-      ws_.next_layer().async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+      socket().async_shutdown([self = this->shared_from_this()](beast::error_code) {});
     } else {
       beast::error_code ignored;
       beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -455,27 +470,32 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     if (!closing_) Read();
   }
 
+  // The underlying stream (TLS or plain TCP), beneath the gathering of messages.
+  Stream& socket() { return ws_.next_layer().next_layer(); }
+
+  // One write for everything queued by the time it starts: the rest of the current batch of
+  // frames from the core joins it.
+  void WriteSoon() {
+    if (write_posted_) return;
+    write_posted_ = true;
+    asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
+      self->write_posted_ = false;
+      self->Write();
+    });
+  }
+
   void Write() {
-    writing_ = true;
-    ws_.async_write(asio::buffer(queue_.front()),
-                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                      self->OnWrite(ec);
-                    });
+    ws_.next_layer().WritePending(
+        [self = this->shared_from_this()](beast::error_code ec) { self->OnWrite(ec); });
   }
 
   void OnWrite(beast::error_code ec) {
-    writing_ = false;
     if (ec) {
       End();
       return;
     }
-    queued_bytes_ -= queue_.front().size();
-    queue_.pop_front();
-    if (!queue_.empty()) {
-      Write();
-    } else if (closing_ && close_reason_) {
-      SendClose();
-    }
+    // What was queued while that write went goes out in the next.
+    Write();
   }
 
   void SendClose() {
@@ -503,17 +523,15 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   AddressLimits::Slot slot_;
   std::size_t worker_;
   bool queries_only_;
-  websocket::stream<Stream> ws_;
+  websocket::stream<GatheringStream<Stream>> ws_;
   asio::steady_timer close_timer_;
   beast::flat_buffer buffer_;
   beast::flat_buffer read_buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::deque<std::vector<std::uint8_t>> queue_;
-  std::size_t queued_bytes_ = 0;
   std::optional<websocket::close_reason> close_reason_;
   ConnectionId id_ = 0;
   bool registered_ = false;
-  bool writing_ = false;
+  bool write_posted_ = false;
   bool closing_ = false;
   bool close_sent_ = false;
   bool slow_ = false;
