@@ -6,6 +6,10 @@
 
 namespace bs {
 
+const std::vector<std::uint64_t>* ref_detail::SlotTable(const World& world) {
+  return &world.slot_ids_;
+}
+
 World::World(std::uint64_t seed)
     : seed_(seed),
       rng_(seed),

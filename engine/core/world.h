@@ -235,11 +235,7 @@ class World {
   void NoteHierarchyChange() { ++hierarchy_version_; }
   // The slot table behind Ref: slot_ids_[slot] is the id of the live object or component that
   // holds the slot, 0 for a free one (ids start at 1, slot 0 is never handed out).
-  template <class>
-  friend class Ref;
-  bool SlotHolds(std::uint32_t slot, std::uint64_t id) const {
-    return slot < slot_ids_.size() && slot_ids_[slot] == id;
-  }
+  friend const std::vector<std::uint64_t>* ref_detail::SlotTable(const World& world);
   std::uint32_t TakeSlot(std::uint64_t id);
   void FreeSlot(std::uint32_t slot, std::uint64_t id);
   void Call(Component& c, Hook hook);
@@ -300,10 +296,5 @@ class World {
   SceneManager scenes_;
   PrefabRegistry prefabs_;
 };
-
-template <class T>
-T* Ref<T>::get() const {
-  return world_ != nullptr && world_->SlotHolds(slot_, id_) ? target_ : nullptr;
-}
 
 }  // namespace bs
