@@ -17,6 +17,7 @@
 
 #include "net/rooms/metrics_text.h"
 #include "net/rooms/room_core.h"
+#include "net/rooms/server/redis_directory.h"
 
 namespace bs::net::rooms {
 
@@ -222,6 +223,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
   asio::signal_set signals_;
   asio::steady_timer tick_;
   SteadyClock clock_;
+  std::unique_ptr<RoomDirectory> directory_;
   RoomCore core_;
   ConnectionId next_id_ = 1;
   bool stopping_ = false;
@@ -516,6 +518,8 @@ bool RoomServer::Impl::Start() {
     return false;
   }
   port_ = acceptor_.local_endpoint().port();
+  directory_ = OpenRoomDirectory(settings_, port_, tls_);
+  core_.SetDirectory(directory_.get());
   return true;
 }
 

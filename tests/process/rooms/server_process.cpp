@@ -83,6 +83,12 @@ int ServerProcess::Wait(double timeout_s) {
   return -1;
 }
 
+void ServerProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  Wait(10);
+}
+
 void ServerProcess::SendTerm() {
   if (pid_ > 0) kill(pid_, SIGTERM);
 }

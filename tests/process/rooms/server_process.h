@@ -24,6 +24,8 @@ class ServerProcess {
   int port() const { return port_; }
   const std::string& output() const { return output_; }
   void SendTerm();
+  // Ends the process at once, as a crash would, and waits for it.
+  void Kill();
   // Sends SIGTERM and waits (at most timeout_s); returns the exit status, or -1 on a time-out.
   int Terminate(double timeout_s);
   // Waits for the process to exit by itself (at most timeout_s); the exit status or -1.
