@@ -278,6 +278,13 @@ std::string Api::RequireSession(const HttpRequest& request) {
   return check.user_name;
 }
 
+void Api::RequireCurrentBoards() const {
+  if (!parts_.scoreboards.Current()) {
+    throw ApiError{503, "catching_up",
+                   "the boards are catching up with the database; try again shortly"};
+  }
+}
+
 std::string Api::SessionAnswer(const UserRecord& user) {
   Sessions::Issued session = parts_.sessions.Start(user.user_name);
   return json({{"user",
@@ -517,6 +524,7 @@ HttpResponse Api::Top(Call& call) {
     throw Invalid("db", "and collection must be 1 to 64 of A-Z a-z 0-9 _-");
   }
   std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
+  RequireCurrentBoards();
   std::vector<RankedScore> top = parts_.scoreboards.Top(board, period, count);
   json scores = json::array();
   for (const RankedScore& ranked : top) scores.push_back(ScoreJson(ranked, true));
@@ -548,6 +556,7 @@ HttpResponse Api::Rank(Call& call) {
   const std::string& board = call.path[2];
   const std::string& user_name = call.path[4];
   std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
+  RequireCurrentBoards();
   std::optional<RankedScore> ranked = parts_.scoreboards.RankOf(board, period, user_name);
   if (!ranked) throw ApiError{404, "not_found", "the user has no score on this board"};
   return JsonAnswer(200, {{"scores", json::array({ScoreJson(*ranked, true)})}});
@@ -667,6 +676,9 @@ HttpResponse Api::Health(Call&) {
   if (!ok) return Error(503, "unavailable", "the storage does not answer");
   if (std::optional<std::string> failure = parts_.storage.WriteFailure()) {
     return Error(503, "unavailable", "writes are failing: " + *failure);
+  }
+  if (!parts_.scoreboards.Current()) {
+    return Error(503, "catching_up", "the boards are catching up with the database");
   }
   return JsonAnswer(200, {{"status", "ok"}});
 }

@@ -71,6 +71,11 @@ class Api {
   };
   Api(ApiOptions options, Parts parts);
 
+  // Another server changed the owner's documents: what is held of them is dropped.
+  void DocumentsChanged(std::string_view db, std::string_view collection, std::string_view owner) {
+    attached_documents_.Forget(db, collection, owner);
+  }
+
   using Reply = std::function<void(HttpResponse)>;
   void Handle(HttpRequest request, Reply reply);
 
@@ -98,6 +103,8 @@ class Api {
 
   void CheckServiceCredentials(const HttpRequest& request) const;
   std::string RequireSession(const HttpRequest& request);
+  // ApiError 503 catching_up while the boards may miss other servers' writes.
+  void RequireCurrentBoards() const;
   std::string SessionAnswer(const UserRecord& user);
 
   ApiOptions options_;

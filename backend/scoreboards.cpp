@@ -1,6 +1,7 @@
 #include "backend/scoreboards.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 #include "backend/board_period.h"
@@ -11,7 +12,15 @@ std::size_t Scoreboards::BoardKeyHash::operator()(const BoardKey& key) const {
   return std::hash<std::string>()(key.name) * 31 + std::hash<std::int32_t>()(key.period);
 }
 
-Scoreboards::Scoreboards(Storage& storage) : storage_(storage), writer_([this] { RunWriter(); }) {}
+namespace {
+
+// A catch-up the storage failed is tried again after this long.
+constexpr auto kCatchUpRetry = std::chrono::milliseconds(250);
+
+}  // namespace
+
+Scoreboards::Scoreboards(Storage& storage, bool shared)
+    : storage_(storage), current_(!shared), writer_([this] { RunWriter(); }) {}
 
 Scoreboards::~Scoreboards() {
   Shutdown();
@@ -31,15 +40,79 @@ void Scoreboards::Load() {
   boards_.clear();
   scores_.clear();
   std::int64_t next_seq = 1;
+  std::int64_t known_seq = 0;
   storage_.ForEachScore([&](const ScoreRecord& score) {
     Board& board = boards_[BoardKey{score.board, score.period}];
     board.order.insert({KeyOf(score), score.id});
     board.score_of_user[score.user_name] = score.id;
     scores_[score.id] = score;
-    next_seq = std::max(next_seq, score.reached_seq + 1);
+    next_seq = std::max({next_seq, score.reached_seq + 1, score.change_seq + 1});
+    known_seq = std::max(known_seq, score.change_seq);
   });
   std::lock_guard queue(queue_mutex_);
   next_seq_ = next_seq;
+  known_seq_ = known_seq;
+  score_count_ = static_cast<std::int64_t>(scores_.size());
+}
+
+void Scoreboards::ChangedElsewhere(std::int64_t change_seq) {
+  if (change_seq <= known_seq_.load()) return;
+  std::lock_guard lock(queue_mutex_);
+  catch_up_wanted_ = true;
+  queue_changed_.notify_one();
+}
+
+void Scoreboards::LostTrack() {
+  std::lock_guard lock(queue_mutex_);
+  ++generation_;
+  listening_pending_ = false;
+  current_ = false;
+}
+
+void Scoreboards::Listening() {
+  std::lock_guard lock(queue_mutex_);
+  listening_pending_ = true;
+  catch_up_wanted_ = true;
+  queue_changed_.notify_one();
+}
+
+bool Scoreboards::CatchUp(std::uint64_t generation) {
+  std::vector<ScoreRecord> changed;
+  try {
+    storage_.ForEachScoreChangedAfter(known_seq_.load(),
+                                      [&](const ScoreRecord& score) { changed.push_back(score); });
+  } catch (const StorageError&) {
+    return false;
+  }
+  Apply(changed);
+  std::lock_guard lock(queue_mutex_);
+  if (listening_pending_ && generation == generation_) {
+    listening_pending_ = false;
+    current_ = true;
+  }
+  return true;
+}
+
+void Scoreboards::Apply(const std::vector<ScoreRecord>& changed) {
+  if (changed.empty()) return;
+  std::unique_lock state(state_mutex_);
+  std::int64_t known_seq = known_seq_.load();
+  for (const ScoreRecord& score : changed) {
+    known_seq = std::max(known_seq, score.change_seq);
+    next_seq_ = std::max({next_seq_, score.reached_seq + 1, score.change_seq + 1});
+    Board& board = boards_[BoardKey{score.board, score.period}];
+    auto held = scores_.find(score.id);
+    if (held != scores_.end()) {
+      if (held->second.change_seq >= score.change_seq) continue;
+      board.order.erase(KeyOf(held->second));
+      held->second = score;
+    } else {
+      board.score_of_user[score.user_name] = score.id;
+      scores_.emplace(score.id, score);
+    }
+    board.order.insert({KeyOf(score), score.id});
+  }
+  known_seq_ = known_seq;
   score_count_ = static_cast<std::int64_t>(scores_.size());
 }
 
@@ -88,13 +161,26 @@ Scoreboards::WriteResult Scoreboards::Edit(std::int64_t score_id, std::string_vi
 
 void Scoreboards::RunWriter() {
   std::vector<PendingWrite> batch;
+  bool retry = false;
   for (;;) {
+    bool catch_up = false;
+    std::uint64_t generation = 0;
     {
       std::unique_lock lock(queue_mutex_);
-      queue_changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
+      auto ready = [&] { return stopping_ || !queue_.empty() || catch_up_wanted_; };
+      if (retry) {
+        queue_changed_.wait_for(lock, kCatchUpRetry, ready);
+      } else {
+        queue_changed_.wait(lock, ready);
+      }
+      if (stopping_ && queue_.empty()) return;
       batch.swap(queue_);
+      catch_up = catch_up_wanted_ || retry;
+      catch_up_wanted_ = false;
+      generation = generation_;
     }
+    retry = catch_up && !CatchUp(generation);
+    if (batch.empty()) continue;
     Commit(batch);
     batch.clear();
   }
@@ -107,7 +193,7 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
   std::unordered_map<std::string, std::int64_t> created;  // board, period and user -> id
   std::vector<WriteResult> results(batch.size());
   std::vector<ScoreRecord> written(batch.size());
-  std::int64_t seq = next_seq_;
+  std::int64_t seq = 0;
   auto current = [&](std::int64_t id) -> ScoreRecord* {
     if (auto found = changed.find(id); found != changed.end()) return &found->second;
     auto stored = scores_.find(id);
@@ -116,6 +202,11 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
   };
   try {
     storage_.WriteScores([&](Storage::ScoreWriter& writer) {
+      std::vector<ScoreRecord> elsewhere;
+      writer.ForEachChangedAfter(known_seq_.load(),
+                                 [&](const ScoreRecord& score) { elsewhere.push_back(score); });
+      Apply(elsewhere);
+      seq = next_seq_;
       for (std::size_t i = 0; i < batch.size(); ++i) {
         const PendingWrite& write = batch[i];
         ScoreRecord* score = nullptr;
@@ -139,8 +230,9 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
             if (found_user != board->score_of_user.end()) score = current(found_user->second);
           }
           if (score == nullptr) {
-            ScoreRecord fresh{0,           write.board, period,       write.user_name,
-                              write.value, seq++,       write.now_ms, write.now_ms};
+            std::int64_t change = seq++;
+            ScoreRecord fresh{0,      write.board,  period,       write.user_name, write.value,
+                              change, write.now_ms, write.now_ms, change};
             fresh.id = writer.Insert(fresh);
             created[key] = fresh.id;
             changed[fresh.id] = fresh;
@@ -150,10 +242,12 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
           }
         }
         // A value that does not change keeps its place among equals.
-        std::int64_t reached = write.value == score->value ? score->reached_seq : seq++;
-        writer.Update(score->id, write.value, reached, write.now_ms);
+        std::int64_t change = seq++;
+        std::int64_t reached = write.value == score->value ? score->reached_seq : change;
+        writer.Update(score->id, write.value, reached, change, write.now_ms);
         score->value = write.value;
         score->reached_seq = reached;
+        score->change_seq = change;
         score->updated_at_ms = write.now_ms;
         written[i] = *score;
         results[i].status = ScoreWrite::kDone;
@@ -165,9 +259,11 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
     for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(WriteResult{});
     return;
   }
-  next_seq_ = seq;
   {
     std::unique_lock state(state_mutex_);
+    // Every number below seq is now either on the boards or was handed out in this batch.
+    next_seq_ = seq;
+    known_seq_ = std::max(known_seq_.load(), seq - 1);
     for (auto& [id, score] : changed) {
       Board& board = boards_[BoardKey{score.board, score.period}];
       auto old = scores_.find(id);

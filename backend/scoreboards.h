@@ -37,11 +37,18 @@ enum class ScoreWrite { kDone, kNotFound, kForbidden, kFailed };
 //
 // Writes go through one writer thread that commits whatever has queued up in one transaction
 // (group commit), then updates the order and answers each write; so the database and the order
-// change in the same sequence, and a write is answered only once it is committed. One server
-// process owns a database's boards.
+// change in the same sequence, and a write is answered only once it is committed.
+//
+// Several servers may share one database. Their batches take turns, and each batch first reads
+// in what the others committed since, so it decides on the boards as they are. Between a server's
+// own writes, the others' changes come in when they are announced (ChangedElsewhere); while the
+// announcements may have been missed (LostTrack until Listening has been followed by a catch-up),
+// the boards are not Current and ranks must not be answered from them. The writer thread is the
+// only one that changes the boards, its own writes and the others' alike.
 class Scoreboards {
  public:
-  explicit Scoreboards(Storage& storage);
+  // `shared`: other servers write to the same database; the boards start not Current.
+  explicit Scoreboards(Storage& storage, bool shared = false);
   ~Scoreboards();
   Scoreboards(const Scoreboards&) = delete;
   Scoreboards& operator=(const Scoreboards&) = delete;
@@ -75,6 +82,15 @@ class Scoreboards {
 
   std::int64_t ScoreCount() const { return score_count_.load(std::memory_order_relaxed); }
 
+  // Another server committed score changes up to `change_seq`.
+  void ChangedElsewhere(std::int64_t change_seq);
+  // Announcements may be missed from now on.
+  void LostTrack();
+  // Announcements arrive again: what was committed before is read in, then the boards are
+  // Current.
+  void Listening();
+  bool Current() const { return current_.load(); }
+
  private:
   // Smaller sorts first: (-value, reached_seq).
   using OrderKey = std::pair<std::int64_t, std::int64_t>;
@@ -107,17 +123,26 @@ class Scoreboards {
   void Enqueue(PendingWrite write);
   void RunWriter();
   void Commit(std::vector<PendingWrite>& batch);
+  // Reads in what was committed after known_seq_; false when the storage failed.
+  bool CatchUp(std::uint64_t generation);
+  // Puts other servers' committed scores on the boards (newer than what is held only).
+  void Apply(const std::vector<ScoreRecord>& scores);
 
   Storage& storage_;
   mutable std::shared_mutex state_mutex_;
   std::unordered_map<BoardKey, Board, BoardKeyHash> boards_;
   std::unordered_map<std::int64_t, ScoreRecord> scores_;
-  std::int64_t next_seq_ = 1;  // the writer's alone
+  std::int64_t next_seq_ = 1;               // the writer's alone
+  std::atomic<std::int64_t> known_seq_{0};  // every change up to it is on the boards
   std::atomic<std::int64_t> score_count_{0};
+  std::atomic<bool> current_{true};
 
   std::mutex queue_mutex_;
   std::condition_variable queue_changed_;
   std::vector<PendingWrite> queue_;
+  bool catch_up_wanted_ = false;
+  bool listening_pending_ = false;
+  std::uint64_t generation_ = 0;  // counts LostTrack calls
   bool stopping_ = false;
   std::thread writer_;
 };

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace bs::backend {
@@ -17,8 +18,13 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
-Sessions::Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms, SessionLimits limits)
-    : storage_(storage), clock_(std::move(clock)), ttl_ms_(ttl_ms), limits_(limits) {
+Sessions::Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms, SessionLimits limits,
+                   bool shared)
+    : storage_(storage),
+      clock_(std::move(clock)),
+      ttl_ms_(ttl_ms),
+      limits_(limits),
+      shared_(shared) {
   limits_.per_user = std::max<std::size_t>(1, limits_.per_user);
   limits_.total = std::max<std::size_t>(1, limits_.total);
   std::int64_t now = clock_();
@@ -115,11 +121,28 @@ Sessions::Issued Sessions::Start(const std::string& user_name) {
 
 Sessions::Check Sessions::Find(std::string_view session_id) {
   std::string hash = HashOf(session_id);
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   auto found = live_.find(hash);
-  if (found == live_.end()) return {Status::kUnknown, {}};
+  if (found == live_.end()) {
+    if (!shared_) return {Status::kUnknown, {}};
+    std::uint64_t forgotten = forgotten_;
+    lock.unlock();
+    std::optional<SessionRecord> stored = storage_.FindSession(hash);
+    if (!stored) return {Status::kUnknown, {}};
+    if (stored->expires_at_ms <= clock_()) return {Status::kExpired, {}};
+    lock.lock();
+    // A drop announced while the database was read may have been this session's.
+    if (forgotten == forgotten_ && live_.count(hash) == 0) Add(hash, *stored);
+    return {Status::kValid, stored->user_name};
+  }
   if (found->second.record.expires_at_ms <= clock_()) return {Status::kExpired, {}};
   return {Status::kValid, found->second.record.user_name};
+}
+
+void Sessions::Forget(std::string_view session_hash) {
+  std::lock_guard lock(mutex_);
+  ++forgotten_;
+  Drop(std::string(session_hash));
 }
 
 std::size_t Sessions::Count() {

@@ -28,9 +28,13 @@ struct SessionLimits {
   std::size_t total = 100000;
 };
 
+// Where other servers share the database, a session one of them started is looked up in the
+// database the first time it is shown here, and a session one of them drops is forgotten when
+// that is announced (Forget).
 class Sessions {
  public:
-  Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms, SessionLimits limits = {});
+  Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms, SessionLimits limits = {},
+           bool shared = false);
 
   struct Issued {
     std::string session_id;
@@ -47,6 +51,9 @@ class Sessions {
 
   // Sessions held, expired ones not yet dropped included.
   std::size_t Count();
+
+  // Another server dropped the session of this hash.
+  void Forget(std::string_view session_hash);
 
  private:
   struct Live {
@@ -65,6 +72,7 @@ class Sessions {
   Clock clock_;
   std::int64_t ttl_ms_;
   SessionLimits limits_;
+  bool shared_;
   // Logins take turns, so that what one drops is not dropped again by another; lookups only wait
   // for mutex_, never for the database.
   std::mutex start_mutex_;
@@ -72,6 +80,7 @@ class Sessions {
   std::unordered_map<std::string, Live> live_;
   std::list<std::string> oldest_first_;
   std::unordered_map<std::string, std::deque<std::string>> of_user_;
+  std::uint64_t forgotten_ = 0;  // Forget calls
 };
 
 }  // namespace bs::backend

@@ -93,6 +93,8 @@ bool RoomSession::connected() const {
 
 void RoomSession::ForgetSession() {
   pending_.clear();
+  redirected_ = false;
+  redirects_ = 0;
   creating_room_ = false;
   user_limit_ = false;
   refused_ = false;
@@ -247,8 +249,9 @@ void RoomSession::ApplicationPaused(bool paused) {
 
 void RoomSession::Frame() {
   NetworkService& s = service();
+  std::uint32_t link = links_;
   for (TransportEvent& event : transport_->Poll()) {
-    if (s.state() == State::kDisconnected) break;
+    if (s.state() == State::kDisconnected || links_ != link) break;
     HandleEvent(event);
     s.DrainPosted();
   }
@@ -337,13 +340,23 @@ void RoomSession::HandleMessage(wire::Message& message) {
         using T = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<T, wire::LobbyJoined>) {
           sync_.Seed(m.server_time, clock_.Now());
+          if (redirected_) {
+            redirected_ = false;
+            last_ping_ = clock_.Now();
+            SendMessage(wire::Ping{last_ping_});
+            SendMessage(wire::JoinRandomRoom{});
+            return;
+          }
           if (s.state() == State::kConnecting) {
             s.SetState(State::kInLobby);
             last_ping_ = clock_.Now();
             SendMessage(wire::Ping{last_ping_});
           }
           if (s.state() == State::kInLobby) s.Raise([](NetworkCallbacks& c) { c.OnJoinedLobby(); });
+        } else if constexpr (std::is_same_v<T, wire::Redirect>) {
+          FollowRedirect(m);
         } else if constexpr (std::is_same_v<T, wire::RandomJoinFailed>) {
+          redirects_ = 0;
           if (s.state() == State::kJoining) s.SetState(State::kInLobby);
           std::string reason = m.reason;
           s.Raise([reason](NetworkCallbacks& c) { c.OnRandomJoinFailed(reason); });
@@ -406,6 +419,7 @@ void RoomSession::OnRoomJoined(const wire::RoomJoined& m) {
   }
   if (creating_room_) s.Raise([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
   creating_room_ = false;
+  redirects_ = 0;
   s.Raise([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
 }
 
@@ -432,6 +446,29 @@ void RoomSession::OnObjectCreated(const wire::ObjectCreated& m) {
     call.view_id = view->viewID();
     SendMessage(call);
   }
+}
+
+void RoomSession::FollowRedirect(const wire::Redirect& m) {
+  NetworkService& s = service();
+  // A few hops at most: rooms seen elsewhere may fill before the player arrives.
+  constexpr int kMaxRedirects = 3;
+  if (s.state() != State::kJoining || creating_room_ || !settings_.transport_to ||
+      redirects_ >= kMaxRedirects) {
+    redirects_ = 0;
+    if (s.state() == State::kJoining) s.SetState(State::kInLobby);
+    s.Raise([](NetworkCallbacks& c) { c.OnRandomJoinFailed("no open room with space"); });
+    return;
+  }
+  s.world().log().Info("network: the room is on " + m.address + "; moving there");
+  if (open_) transport_->Close();
+  open_ = false;
+  transport_ = settings_.transport_to(m.address);
+  ++links_;
+  ++redirects_;
+  redirected_ = true;
+  sync_.Reset();
+  last_heard_ = clock_.Now();
+  transport_->Open();
 }
 
 void RoomSession::OnError(const wire::Error& m) {

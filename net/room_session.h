@@ -6,6 +6,7 @@
 // estimate.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ struct RoomClientSettings {
   // No answer at all for this long ends the connection (pongs come every ping interval).
   double answer_timeout_s = 10.0;
   double connect_timeout_s = 10.0;
+  // Opens a link to another server of the same service, for a redirect; none: a redirect is
+  // taken as a failed random join.
+  std::function<std::unique_ptr<Transport>(const std::string& address)> transport_to;
 };
 
 class RoomSession : public NetworkSession {
@@ -76,6 +80,8 @@ class RoomSession : public NetworkSession {
   void OnRoomJoined(const wire::RoomJoined& m);
   void OnObjectCreated(const wire::ObjectCreated& m);
   void OnError(const wire::Error& m);
+  // Moves to the server that has a room for the join random in progress.
+  void FollowRedirect(const wire::Redirect& m);
   void SendMessage(const wire::Message& message);
   // The connection is gone, for this cause: tells the game and forgets the room.
   void Lost(ConnectFailure cause, const std::string& reason);
@@ -96,6 +102,9 @@ class RoomSession : public NetworkSession {
   bool warned_plain_ = false;
   bool paused_ = false;
   double paused_at_ = 0;
+  bool redirected_ = false;  // hello again, then the join random, on the new server
+  int redirects_ = 0;        // followed for the join in progress
+  std::uint32_t links_ = 0;  // transports opened: events of an older one are stale
   std::uint32_t next_request_ = 1;
   std::map<std::uint32_t, Pending> pending_;
 };

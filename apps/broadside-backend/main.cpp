@@ -9,17 +9,22 @@
 #include "backend/api.h"
 #include "backend/http_server.h"
 #include "backend/settings.h"
+#include "backend/storage/postgres_change_feed.h"
 
 namespace {
+
+constexpr auto kCatchUpAtStart = std::chrono::seconds(10);
 
 int Serve(const bs::backend::Settings& settings) {
   using namespace bs::backend;
   std::unique_ptr<Storage> storage = OpenStorage(settings.db, settings.db_connections);
-  Scoreboards scoreboards(*storage);
+  // On PostgreSQL other servers may share the database and announce what they commit.
+  bool shared = IsPostgresUrl(settings.db);
+  Scoreboards scoreboards(*storage, shared);
   scoreboards.Load();
   Clock clock = SystemClock();
   Sessions sessions(*storage, clock, settings.session_ttl_ms,
-                    {settings.sessions_per_user, settings.max_sessions});
+                    {settings.sessions_per_user, settings.max_sessions}, shared);
   LoginThrottle throttle(settings.login_failures_per_user, settings.login_failures_per_address,
                          settings.login_window_ms);
   PasswordHasher hasher(settings.password_hash_limits);
@@ -34,12 +39,31 @@ int Serve(const bs::backend::Settings& settings) {
                           static_cast<std::size_t>(settings.max_connections_per_address),
                           std::chrono::milliseconds(settings.idle_timeout_ms),
                           std::chrono::milliseconds(settings.busy_idle_timeout_ms)});
+  std::unique_ptr<PostgresChangeFeed> feed;
+  if (shared) {
+    feed = std::make_unique<PostgresChangeFeed>(
+        settings.db,
+        ChangeHandlers{
+            [&] { scoreboards.Listening(); }, [&] { scoreboards.LostTrack(); },
+            [&](std::int64_t change_seq) { scoreboards.ChangedElsewhere(change_seq); },
+            [&](std::string_view hash) { sessions.Forget(hash); },
+            [&](std::string_view db, std::string_view collection, std::string_view owner) {
+              api.DocumentsChanged(db, collection, owner);
+            }});
+    // Serve once the boards hold what was committed up to now; a feed that cannot listen yet
+    // leaves ranks answering catching_up until it can.
+    auto give_up = std::chrono::steady_clock::now() + kCatchUpAtStart;
+    while (!scoreboards.Current() && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   std::fprintf(stderr, "backend: schema version %d, %lld scores on the boards\n",
                storage->SchemaVersion(), static_cast<long long>(scoreboards.ScoreCount()));
   std::printf("broadside-backend listening on %s:%u\n", settings.host.c_str(),
               static_cast<unsigned>(server.Port()));
   std::fflush(stdout);
   server.Run();
+  feed.reset();
   // Answer what is in flight while the I/O objects still exist.
   slow_work.Shutdown();
   scoreboards.Shutdown();

@@ -21,7 +21,10 @@ const char* const kUsage =
     "  --max-send-queue-bytes N    drop a client that leaves this much unread (1048576)\n"
     "  --max-room-players N        largest room (64)\n"
     "  --max-connections-per-address N  sockets one address may hold, 0: no limit (32)\n"
-    "  --io-threads N              threads serving the sockets (2)\n";
+    "  --io-threads N              threads serving the sockets (2)\n"
+    "  --redis HOST:PORT           Redis listing the rooms of every server of the service\n"
+    "  --public-address URL        where other servers send clients for this one's rooms\n"
+    "                              (ws://LISTEN-ADDRESS/)\n";
 
 namespace {
 
@@ -92,6 +95,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       ok = ParseNumber<std::size_t>(value, s.max_send_queue_bytes, 1024, std::size_t{1} << 32);
     } else if (arg == "--io-threads") {
       ok = ParseNumber<std::size_t>(value, s.io_threads, 1, 64);
+    } else if (arg == "--redis") {
+      std::size_t colon = value.rfind(':');
+      std::uint16_t port = 0;
+      ok = colon != std::string::npos && colon > 0 &&
+           ParseNumber<std::uint16_t>(value.substr(colon + 1), port, 1, 65535);
+      s.redis = value;
+    } else if (arg == "--public-address") {
+      ok = value.rfind("ws://", 0) == 0 || value.rfind("wss://", 0) == 0;
+      s.public_address = value;
     } else if (arg == "--max-room-players") {
       ok = ParseNumber<std::int32_t>(value, s.rooms.max_room_players, 1, 1000);
     } else {

@@ -45,6 +45,12 @@ std::vector<Migration> SchemaMigrations(SqlDialect dialect) {
            "user_name TEXT, created_at_ms BIGINT NOT NULL)",
            "CREATE INDEX usage_events_by_name ON usage_events (name, created_at_ms)",
        }},
+      {3,
+       {
+           "ALTER TABLE scores ADD COLUMN change_seq BIGINT NOT NULL DEFAULT 0",
+           "UPDATE scores SET change_seq = reached_seq",
+           "CREATE INDEX scores_by_change ON scores (change_seq)",
+       }},
   };
   for (Migration& step : steps) {
     for (std::string& statement : step.statements) statement = ForDialect(statement, dialect);

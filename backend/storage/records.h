@@ -38,7 +38,9 @@ struct DocumentRun {
 };
 
 // One user's score on one board and period. reached_seq orders equal values: it is taken from a
-// rising counter whenever the value changes, so a smaller one was reached earlier.
+// rising counter whenever the value changes, so a smaller one was reached earlier. change_seq is
+// taken from the same counter at every write of the score, so that a server sharing the database
+// reads what the others changed since the highest change_seq it holds.
 struct ScoreRecord {
   std::int64_t id = 0;
   std::string board;
@@ -48,6 +50,7 @@ struct ScoreRecord {
   std::int64_t reached_seq = 0;
   std::int64_t created_at_ms = 0;
   std::int64_t updated_at_ms = 0;
+  std::int64_t change_seq = 0;
 };
 
 struct SaveRecord {

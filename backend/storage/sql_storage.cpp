@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "backend/storage/migrations.h"
+#include "backend/storage/postgres_change_feed.h"
 #include "backend/storage/postgres_database.h"
 #include "backend/storage/sqlite_database.h"
 #include "backend/storage/storage.h"
@@ -29,6 +30,30 @@ SaveRecord ReadSave(const SqlRow& row) {
           row.String(4), row.Int(5),    row.Int(6)};
 }
 
+constexpr const char* kScoreColumns =
+    "id, board, period, user_name, value, reached_seq, created_at_ms, updated_at_ms, change_seq";
+
+ScoreRecord ReadScore(const SqlRow& row) {
+  return {row.Int(0),    row.String(1), static_cast<std::int32_t>(row.Int(2)),
+          row.String(3), row.Int(4),    row.Int(5),
+          row.Int(6),    row.Int(7),    row.Int(8)};
+}
+
+void VisitScoresChangedAfter(SqlConnection& c, std::int64_t change_seq,
+                             const Storage::ScoreVisit& visit) {
+  c.Query(std::string("SELECT ") + kScoreColumns +
+              " FROM scores WHERE change_seq > $1 ORDER BY change_seq",
+          {change_seq}, [&](const SqlRow& row) { visit(ReadScore(row)); });
+}
+
+// Tells the other servers listening on a PostgreSQL database what a transaction changed; the
+// notice travels when the transaction commits, and not at all when it rolls back.
+void Announce(SqlConnection& c, SqlDialect dialect, std::string_view channel,
+              std::string_view payload) {
+  if (dialect != SqlDialect::kPostgres) return;
+  c.Run("SELECT pg_notify($1, $2)", {channel, payload});
+}
+
 // On SQLite each update is its own statement (no round trip to pay); on PostgreSQL a batch's
 // updates are gathered and sent as one statement when the batch ends, the last one per score
 // winning, since each statement would cost a round trip to the server.
@@ -37,59 +62,72 @@ class SqlScoreWriter : public Storage::ScoreWriter {
   SqlScoreWriter(SqlConnection& connection, SqlDialect dialect)
       : c_(connection), dialect_(dialect) {}
 
+  void ForEachChangedAfter(std::int64_t change_seq, const Storage::ScoreVisit& visit) override {
+    VisitScoresChangedAfter(c_, change_seq, visit);
+  }
+
   std::int64_t Insert(const ScoreRecord& score) override {
+    highest_change_ = std::max(highest_change_, score.change_seq);
     return c_
         .QueryInt(
             "INSERT INTO scores (board, period, user_name, value, reached_seq, "
-            "created_at_ms, updated_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+            "created_at_ms, updated_at_ms, change_seq) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+            "RETURNING id",
             {score.board, std::int64_t{score.period}, score.user_name, score.value,
-             score.reached_seq, score.created_at_ms, score.updated_at_ms})
+             score.reached_seq, score.created_at_ms, score.updated_at_ms, score.change_seq})
         .value_or(0);
   }
 
   void Update(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
-              std::int64_t now_ms) override {
+              std::int64_t change_seq, std::int64_t now_ms) override {
+    highest_change_ = std::max(highest_change_, change_seq);
     if (dialect_ == SqlDialect::kSqlite) {
-      c_.Run("UPDATE scores SET value = $2, reached_seq = $3, updated_at_ms = $4 WHERE id = $1",
-             {id, value, reached_seq, now_ms});
+      c_.Run(
+          "UPDATE scores SET value = $2, reached_seq = $3, updated_at_ms = $4, change_seq = $5 "
+          "WHERE id = $1",
+          {id, value, reached_seq, now_ms, change_seq});
       return;
     }
-    pending_[id] = {value, reached_seq, now_ms};
+    pending_[id] = {value, reached_seq, change_seq, now_ms};
   }
 
   void Flush() {
-    if (pending_.empty()) return;
-    std::string ids = "{", values = "{", seqs = "{", times = "{";
-    for (const auto& [id, update] : pending_) {
-      if (ids.size() > 1) {
-        ids += ',';
-        values += ',';
-        seqs += ',';
-        times += ',';
+    if (!pending_.empty()) {
+      std::string ids = "{", values = "{", seqs = "{", changes = "{", times = "{";
+      for (const auto& [id, update] : pending_) {
+        if (ids.size() > 1) {
+          for (std::string* array : {&ids, &values, &seqs, &changes, &times}) *array += ',';
+        }
+        ids += std::to_string(id);
+        values += std::to_string(update.value);
+        seqs += std::to_string(update.reached_seq);
+        changes += std::to_string(update.change_seq);
+        times += std::to_string(update.now_ms);
       }
-      ids += std::to_string(id);
-      values += std::to_string(update.value);
-      seqs += std::to_string(update.reached_seq);
-      times += std::to_string(update.now_ms);
+      for (std::string* array : {&ids, &values, &seqs, &changes, &times}) *array += '}';
+      c_.Run(
+          "UPDATE scores AS s SET value = v.value, reached_seq = v.seq, change_seq = v.change, "
+          "updated_at_ms = v.at FROM unnest($1::bigint[], $2::bigint[], $3::bigint[], "
+          "$4::bigint[], $5::bigint[]) AS v(id, value, seq, change, at) WHERE s.id = v.id",
+          {ids, values, seqs, changes, times});
+      pending_.clear();
     }
-    for (std::string* array : {&ids, &values, &seqs, &times}) *array += '}';
-    c_.Run(
-        "UPDATE scores AS s SET value = v.value, reached_seq = v.seq, updated_at_ms = v.at "
-        "FROM unnest($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[]) "
-        "AS v(id, value, seq, at) WHERE s.id = v.id",
-        {ids, values, seqs, times});
-    pending_.clear();
+    if (highest_change_ > 0) {
+      Announce(c_, dialect_, kScoresChannel, std::to_string(highest_change_));
+    }
   }
 
  private:
   struct PendingUpdate {
     std::int64_t value;
     std::int64_t reached_seq;
+    std::int64_t change_seq;
     std::int64_t now_ms;
   };
   SqlConnection& c_;
   SqlDialect dialect_;
   std::map<std::int64_t, PendingUpdate> pending_;
+  std::int64_t highest_change_ = 0;
 };
 
 constexpr auto kProbeEvery = std::chrono::seconds(1);
@@ -156,12 +194,23 @@ class SqlStorage : public Storage {
   void CreateSession(std::string_view token_hash, const SessionRecord& session,
                      const std::vector<std::string>& dropped) override {
     Transaction([&](SqlConnection& c) {
-      for (const std::string& hash : dropped) DeleteSession(c, hash);
+      DeleteSessions(c, dropped);
       c.Run(
           "INSERT INTO sessions (token_hash, user_name, created_at_ms, expires_at_ms) "
           "VALUES ($1, $2, $3, $4)",
           {token_hash, session.user_name, session.created_at_ms, session.expires_at_ms});
     });
+  }
+
+  std::optional<SessionRecord> FindSession(std::string_view token_hash) override {
+    std::optional<SessionRecord> session;
+    database_->Read([&](SqlConnection& c) {
+      c.Query("SELECT user_name, created_at_ms, expires_at_ms FROM sessions WHERE token_hash = $1",
+              {token_hash}, [&](const SqlRow& row) {
+                session = SessionRecord{row.String(0), row.Int(1), row.Int(2)};
+              });
+    });
+    return session;
   }
 
   void ForEachSession(
@@ -177,9 +226,7 @@ class SqlStorage : public Storage {
   }
 
   void DeleteSessions(const std::vector<std::string>& token_hashes) override {
-    Transaction([&](SqlConnection& c) {
-      for (const std::string& hash : token_hashes) DeleteSession(c, hash);
-    });
+    Transaction([&](SqlConnection& c) { DeleteSessions(c, token_hashes); });
   }
 
   void DeleteSessionsExpiredBefore(std::int64_t now_ms) override {
@@ -192,12 +239,13 @@ class SqlStorage : public Storage {
                                 std::string_view owner, std::string_view text,
                                 std::int64_t now_ms) override {
     DocumentRecord document;
-    Write([&](SqlConnection& c) {
+    Transaction([&](SqlConnection& c) {
       c.Query(std::string("INSERT INTO documents (db, collection, owner, body, created_at_ms, "
                           "updated_at_ms) VALUES ($1, $2, $3, $4, $5, $5) RETURNING ") +
                   kDocumentColumns,
               {db, collection, owner, text, now_ms},
               [&](const SqlRow& row) { document = ReadDocument(row); });
+      AnnounceDocuments(c, db, collection, owner);
     });
     return document;
   }
@@ -212,8 +260,13 @@ class SqlStorage : public Storage {
   }
 
   void UpdateDocument(std::int64_t id, std::string_view text, std::int64_t now_ms) override {
-    Write([&](SqlConnection& c) {
-      c.Run("UPDATE documents SET body = $2, updated_at_ms = $3 WHERE id = $1", {id, text, now_ms});
+    Transaction([&](SqlConnection& c) {
+      std::optional<DocumentRecord> changed;
+      c.Query(std::string("UPDATE documents SET body = $2, updated_at_ms = $3 WHERE id = $1 "
+                          "RETURNING ") +
+                  kDocumentColumns,
+              {id, text, now_ms}, [&](const SqlRow& row) { changed = ReadDocument(row); });
+      if (changed) AnnounceDocuments(c, changed->db, changed->collection, changed->owner);
     });
   }
 
@@ -264,22 +317,26 @@ class SqlStorage : public Storage {
 
   void WriteScores(const std::function<void(ScoreWriter&)>& work) override {
     Transaction([&](SqlConnection& c) {
+      if (database_->Dialect() == SqlDialect::kPostgres) {
+        // The servers on one database write scores in turn: each batch numbers its changes
+        // above every change committed before it, and commits before the next batch numbers.
+        c.Execute("SELECT pg_advisory_xact_lock(7400522)");
+      }
       SqlScoreWriter writer(c, database_->Dialect());
       work(writer);
       writer.Flush();
     });
   }
 
-  void ForEachScore(const std::function<void(const ScoreRecord&)>& visit) override {
+  void ForEachScore(const ScoreVisit& visit) override {
     database_->Read([&](SqlConnection& c) {
-      c.Query(
-          "SELECT id, board, period, user_name, value, reached_seq, created_at_ms, "
-          "updated_at_ms FROM scores",
-          {}, [&](const SqlRow& row) {
-            visit(ScoreRecord{row.Int(0), row.String(1), static_cast<std::int32_t>(row.Int(2)),
-                              row.String(3), row.Int(4), row.Int(5), row.Int(6), row.Int(7)});
-          });
+      c.Query(std::string("SELECT ") + kScoreColumns + " FROM scores", {},
+              [&](const SqlRow& row) { visit(ReadScore(row)); });
     });
+  }
+
+  void ForEachScoreChangedAfter(std::int64_t change_seq, const ScoreVisit& visit) override {
+    database_->Read([&](SqlConnection& c) { VisitScoresChangedAfter(c, change_seq, visit); });
   }
 
   SaveRecord OpenSave(std::string_view player, std::string_view name,
@@ -383,9 +440,30 @@ class SqlStorage : public Storage {
     }
   }
 
-  static void DeleteSession(SqlConnection& c, std::string_view token_hash) {
-    c.Run("DELETE FROM sessions WHERE token_hash = $1", {token_hash});
+  // Drops the sessions and tells the other servers, which hold the live ones in memory.
+  void DeleteSessions(SqlConnection& c, const std::vector<std::string>& token_hashes) {
+    std::string payload;
+    for (const std::string& hash : token_hashes) {
+      c.Run("DELETE FROM sessions WHERE token_hash = $1", {hash});
+      // Notices are bounded in size: a long list goes in several.
+      if (payload.size() + hash.size() + 1 > kNoticeBytes) {
+        Announce(c, database_->Dialect(), kSessionsChannel, payload);
+        payload.clear();
+      }
+      if (!payload.empty()) payload += ',';
+      payload += hash;
+    }
+    if (!payload.empty()) Announce(c, database_->Dialect(), kSessionsChannel, payload);
   }
+
+  void AnnounceDocuments(SqlConnection& c, std::string_view db, std::string_view collection,
+                         std::string_view owner) {
+    std::string payload;
+    payload.append(db).append("\n").append(collection).append("\n").append(owner);
+    Announce(c, database_->Dialect(), kDocumentsChannel, payload);
+  }
+
+  static constexpr std::size_t kNoticeBytes = 7000;
 
   static constexpr const char* kSaveSelect =
       "SELECT player, name, data, played_time_ms, description, created_at_ms, updated_at_ms "
@@ -407,13 +485,17 @@ std::unique_ptr<Storage> MakeSqlStorage(std::unique_ptr<SqlDatabase> database) {
   return std::make_unique<SqlStorage>(std::move(database));
 }
 
+bool IsPostgresUrl(const std::string& url) {
+  return url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
+}
+
 std::unique_ptr<Storage> OpenStorage(const std::string& url, int connections) {
   if (url.rfind("sqlite:", 0) == 0) {
     std::string path = url.substr(7);
     if (path.empty()) throw std::invalid_argument("--db sqlite: needs a file path");
     return MakeSqlStorage(std::make_unique<SqliteDatabase>(path));
   }
-  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+  if (IsPostgresUrl(url)) {
     return MakeSqlStorage(std::make_unique<PostgresDatabase>(url, connections));
   }
   throw std::invalid_argument("--db must be sqlite:PATH or postgresql://...");

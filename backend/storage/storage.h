@@ -35,6 +35,7 @@ class Storage {
   // listed others in the same transaction.
   virtual void CreateSession(std::string_view token_hash, const SessionRecord& session,
                              const std::vector<std::string>& dropped) = 0;
+  virtual std::optional<SessionRecord> FindSession(std::string_view token_hash) = 0;
   // Every stored session, oldest first.
   virtual void ForEachSession(
       const std::function<void(const std::string& token_hash, const SessionRecord&)>& visit) = 0;
@@ -58,17 +59,24 @@ class Storage {
                                       std::string_view owner, int limit,
                                       std::size_t max_text_bytes) = 0;
 
-  // Score writes of one batch, applied in one transaction: all of them or none.
+  using ScoreVisit = std::function<void(const ScoreRecord&)>;
+  // Score writes of one batch, applied in one transaction: all of them or none. The batches of
+  // every server on the database take turns, so a batch that first reads what changed since its
+  // server last looked decides on the boards as they are.
   class ScoreWriter {
    public:
     virtual ~ScoreWriter() = default;
+    // The scores whose change_seq is above the given one, lowest first.
+    virtual void ForEachChangedAfter(std::int64_t change_seq, const ScoreVisit& visit) = 0;
     // Returns the new score's id.
     virtual std::int64_t Insert(const ScoreRecord& score) = 0;
     virtual void Update(std::int64_t id, std::int64_t value, std::int64_t reached_seq,
-                        std::int64_t now_ms) = 0;
+                        std::int64_t change_seq, std::int64_t now_ms) = 0;
   };
   virtual void WriteScores(const std::function<void(ScoreWriter&)>& work) = 0;
-  virtual void ForEachScore(const std::function<void(const ScoreRecord&)>& visit) = 0;
+  virtual void ForEachScore(const ScoreVisit& visit) = 0;
+  // The scores whose change_seq is above the given one, lowest first.
+  virtual void ForEachScoreChangedAfter(std::int64_t change_seq, const ScoreVisit& visit) = 0;
 
   // Makes an empty record when there is none; returns the record as stored.
   virtual SaveRecord OpenSave(std::string_view player, std::string_view name,
@@ -84,6 +92,8 @@ class Storage {
 // The storage on one SQL database, the schema brought up to date on opening. Refuses, with the
 // database's reason, a database it cannot write.
 std::unique_ptr<Storage> MakeSqlStorage(std::unique_ptr<SqlDatabase> database);
+
+bool IsPostgresUrl(const std::string& url);
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://...").
 std::unique_ptr<Storage> OpenStorage(const std::string& url, int connections);

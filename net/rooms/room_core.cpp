@@ -212,7 +212,19 @@ void RoomCore::OnJoinRandom(Connection& c) {
     }
   }
   if (lobby.empty()) lobbies_.erase(c.app_version);
+  if (directory_ != nullptr) {
+    if (std::optional<std::string> server = directory_->ServerWithRoom(c.app_version)) {
+      Send(c, wire::Redirect{*server});
+      return;
+    }
+  }
   Send(c, wire::RandomJoinFailed{"no open room with space"});
+}
+
+void RoomCore::Publish(const std::string& app_version, const Room& room) {
+  if (directory_ == nullptr) return;
+  directory_->Publish({app_version, room.name(), static_cast<std::int32_t>(room.player_count()),
+                       room.max_players(), room.open(), room.visible()});
 }
 
 void RoomCore::OnCreateRoom(Connection& c, const wire::CreateRoom& m) {
@@ -270,6 +282,7 @@ void RoomCore::JoinRoom(Connection& c, Room& room) {
   joined.server_time = Now();
   Send(c, joined);
   Broadcast(room, wire::PlayerJoined{{c.actor_id, c.player_name}}, c.actor_id);
+  Publish(c.app_version, room);
 }
 
 void RoomCore::LeaveRoom(Connection& c) {
@@ -282,6 +295,7 @@ void RoomCore::LeaveRoom(Connection& c) {
   for (std::int32_t view : departure.removed_views) Broadcast(room, wire::ObjectRemoved{view}, 0);
   Broadcast(room, wire::PlayerLeft{actor}, 0);
   if (departure.new_master) Broadcast(room, wire::MasterChanged{*departure.new_master}, 0);
+  if (!room.empty()) Publish(c.app_version, room);
   DeleteRoomIfEmpty(c.app_version, room);
 }
 
@@ -289,6 +303,7 @@ void RoomCore::DeleteRoomIfEmpty(const std::string& app_version, Room& room) {
   if (!room.empty()) return;
   auto lobby = lobbies_.find(app_version);
   if (lobby == lobbies_.end()) return;
+  if (directory_ != nullptr) directory_->Withdraw(app_version, room.name());
   std::erase_if(lobby->second, [&](const auto& r) { return r.get() == &room; });
   --stats_.rooms;
   if (lobby->second.empty()) lobbies_.erase(lobby);
@@ -329,6 +344,7 @@ void RoomCore::OnCloseRoom(Connection& c) {
     return;
   }
   c.room->Close();
+  Publish(c.app_version, *c.room);
 }
 
 void RoomCore::OnCreateObject(Connection& c, const wire::CreateObject& m) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "net/rooms/clock.h"
+#include "net/rooms/room_directory.h"
 #include "net/rooms/room_settings.h"
 #include "net/rooms/room_stats.h"
 #include "net/rooms/shared_frame.h"
@@ -48,6 +49,9 @@ class RoomCore {
   void Tick();
   // Closes every connection with "server is shutting down".
   void Shutdown();
+  // Lists this core's rooms in a directory shared with other servers, and sends a player whose
+  // random join finds no room here to a server that has one. Without it the core works alone.
+  void SetDirectory(RoomDirectory* directory) { directory_ = directory; }
 
   double Now() const { return clock_.Now(); }
   const RoomSettings& settings() const { return settings_; }
@@ -80,6 +84,7 @@ class RoomCore {
   void CloseWith(Connection& c, wire::ErrorCode code, const std::string& reason);
   void Forget(ConnectionId id);
   bool WithinRate(Connection& c, double now);
+  void Publish(const std::string& app_version, const Room& room);
 
   RoomSettings settings_;
   const Clock& clock_;
@@ -89,6 +94,7 @@ class RoomCore {
   std::map<ConnectionId, std::unique_ptr<Connection>> connections_;
   std::map<std::string, Lobby> lobbies_;  // by version string
   std::uint64_t rooms_created_ = 0;
+  RoomDirectory* directory_ = nullptr;
 };
 
 }  // namespace bs::net::rooms

@@ -52,6 +52,7 @@ enum class MessageType : std::uint8_t {
   kPong = 49,
   kError = 50,
   kUserLimitReached = 51,
+  kRedirect = 52,
 };
 
 // The groups a remote call can go to through the server. "All" with the sender running the
@@ -325,11 +326,23 @@ struct UserLimitReached {
   friend bool operator==(const UserLimitReached&, const UserLimitReached&) = default;
 };
 
+// The room asked for is on another server of the same service: the client connects there, says
+// hello again and repeats its join random room.
+struct Redirect {
+  static constexpr MessageType kType = MessageType::kRedirect;
+  static constexpr const char* kName = "redirect";
+  std::string address;  // ws://HOST:PORT/ or wss://...
+  static constexpr auto Fields() {
+    return std::tuple(Field(&Redirect::address, ShortText("server address")));
+  }
+  friend bool operator==(const Redirect&, const Redirect&) = default;
+};
+
 using Message =
     std::variant<Hello, JoinRandomRoom, CreateRoom, LeaveRoom, RequestMaster, CloseRoom,
                  CreateObject, RemoveObject, Ping, RemoteCall, LobbyJoined, RandomJoinFailed,
                  RoomJoined, PlayerJoined, PlayerLeft, MasterChanged, MasterRequestResult,
-                 ObjectCreated, ObjectRemoved, Pong, Error, UserLimitReached>;
+                 ObjectCreated, ObjectRemoved, Pong, Error, UserLimitReached, Redirect>;
 
 MessageType TypeOf(const Message& message);
 const char* MessageTypeName(MessageType type);

@@ -20,6 +20,7 @@
 #include "net/rooms/room_core.h"
 #include "net/rooms/server/address_limits.h"
 #include "net/rooms/server/gathering_stream.h"
+#include "net/rooms/server/redis_directory.h"
 
 namespace bs::net::rooms {
 
@@ -267,6 +268,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
   std::uint64_t held_peak_ = 0;
   std::chrono::steady_clock::time_point last_give_back_{};
   SteadyClock clock_;
+  std::unique_ptr<RoomDirectory> directory_;
   RoomCore core_;
   ConnectionId next_id_ = 1;
   bool flush_posted_ = false;
@@ -587,6 +589,8 @@ bool RoomServer::Impl::Start() {
     return false;
   }
   port_ = acceptor_.local_endpoint().port();
+  directory_ = OpenRoomDirectory(settings_, port_, tls_);
+  core_.SetDirectory(directory_.get());
   return true;
 }
 

@@ -26,6 +26,12 @@ struct ServerSettings {
   std::size_t max_connections_per_address = 32;
   // Threads for the sockets' I/O; the room core has one thread of its own.
   std::size_t io_threads = 2;
+  // The Redis server (HOST:PORT) that lists the rooms of every server of the service; empty: this
+  // server works alone.
+  std::string redis;
+  // The address other servers send clients to for this server's rooms; empty: ws:// (wss:// with
+  // TLS) and the address it listens on.
+  std::string public_address;
   RoomSettings rooms;
 };
 

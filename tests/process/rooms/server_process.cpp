@@ -92,6 +92,12 @@ const std::string& ServerProcess::ReadOutput() {
   return output_;
 }
 
+void ServerProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  Wait(10);
+}
+
 void ServerProcess::SendTerm() {
   if (pid_ > 0) kill(pid_, SIGTERM);
 }

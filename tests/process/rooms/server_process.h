@@ -27,6 +27,8 @@ class ServerProcess {
   // Adds what the process printed since, without waiting, and returns all of it.
   const std::string& ReadOutput();
   void SendTerm();
+  // Ends the process at once, as a crash would, and waits for it.
+  void Kill();
   // Sends SIGTERM and waits (at most timeout_s); returns the exit status, or -1 on a time-out.
   int Terminate(double timeout_s);
   // Waits for the process to exit by itself (at most timeout_s); the exit status or -1.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <thread>
 
 #include "backend/board_period.h"
 #include "backend/storage/sqlite_database.h"
@@ -189,6 +190,44 @@ TEST_P(BackendScoreboardsOnStorageTest, WritesQueuedTogetherAreCommittedInTheirO
   reloaded.Load();
   EXPECT_EQ(reloaded.RankOf(board_, 0, user_a_)->score.value, 50);
   EXPECT_EQ(reloaded.RankOf(board_, 0, user_b_)->rank, 2);
+}
+
+// Two servers' boards on one database, each told of the other's writes only through the calls
+// its change feed would make.
+TEST_P(BackendScoreboardsOnStorageTest, BoardsSharingADatabaseAnswerOnlyOnceCaughtUp) {
+  Scoreboards here(*storage_, true);
+  Scoreboards there(*storage_, true);
+  here.Load();
+  there.Load();
+  EXPECT_FALSE(here.Current());
+  ASSERT_EQ(there.Save(board_, user_a_, 40, kMarch2026).status, ScoreWrite::kDone);
+
+  // Listening reads in what was committed before the feed listened.
+  here.Listening();
+  while (!here.Current()) std::this_thread::yield();
+  ASSERT_TRUE(here.RankOf(board_, 0, user_a_).has_value());
+  EXPECT_EQ(here.RankOf(board_, 0, user_a_)->score.value, 40);
+
+  // A change announced is read in; one announced twice or already held changes nothing.
+  ASSERT_EQ(there.Save(board_, user_a_, 45, kMarch2026 + 1).status, ScoreWrite::kDone);
+  std::int64_t announced = there.RankOf(board_, 0, user_a_)->score.change_seq;
+  here.ChangedElsewhere(announced);
+  while (here.RankOf(board_, 0, user_a_)->score.value != 45) std::this_thread::yield();
+  here.ChangedElsewhere(announced);
+
+  // Deaf to announcements, the boards say so; a write of their own still decides on the boards
+  // as the database has them.
+  here.LostTrack();
+  EXPECT_FALSE(here.Current());
+  ASSERT_EQ(there.Save(board_, user_b_, 45, kMarch2026 + 2).status, ScoreWrite::kDone);
+  Scoreboards::WriteResult mine = here.Save(board_, user_a_, 45, kMarch2026 + 3);
+  ASSERT_EQ(mine.status, ScoreWrite::kDone);
+  EXPECT_EQ(mine.score.rank, 1);
+  EXPECT_EQ(here.RankOf(board_, 0, user_b_)->rank, 2);
+  here.Listening();
+  while (!here.Current()) std::this_thread::yield();
+  ASSERT_EQ(there.Save(board_, user_b_, 46, kMarch2026 + 4).status, ScoreWrite::kDone);
+  EXPECT_EQ(there.RankOf(board_, 0, user_a_)->rank, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, BackendScoreboardsOnStorageTest,

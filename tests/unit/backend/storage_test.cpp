@@ -48,17 +48,17 @@ TEST_F(BackendStorageTest, MigrationsRunOnceInOrderAndAnOlderSchemaIsBroughtUpTo
     });
   }
   std::unique_ptr<Storage> storage = Open();
-  EXPECT_EQ(storage->SchemaVersion(), 2);
+  EXPECT_EQ(storage->SchemaVersion(), 3);
   EXPECT_TRUE(storage->FindUser("captain").has_value());
   storage->InsertEvent("TutorialOver", "{}", std::nullopt, 5);
   storage.reset();
   storage = Open();
-  EXPECT_EQ(storage->SchemaVersion(), 2);
+  EXPECT_EQ(storage->SchemaVersion(), 3);
   SqliteDatabase database(path_);
   std::optional<std::int64_t> steps;
   database.Read(
       [&](SqlConnection& c) { steps = c.QueryInt("SELECT COUNT(*) FROM schema_version", {}); });
-  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(steps, 3);
 }
 
 TEST_F(BackendStorageTest, QueryGivesTheNewestDocumentsOldestFirstAndKeepsTextVerbatim) {

@@ -66,6 +66,7 @@ std::vector<Message> EveryMessage() {
       Pong{1.5, 2.5},
       Error{ErrorCode::kNoSuchView, "no view 77 in this room"},
       UserLimitReached{1000},
+      Redirect{"ws://127.0.0.1:7001/"},
   };
 }
 
