@@ -26,6 +26,7 @@
 #include "game/ai/ai_names.h"
 #include "game/control/battle_chat.h"
 #include "game/control/battle_screen_builder.h"
+#include "game/control/battle_widget_style.h"
 #include "game/control/ui_battle.h"
 #include "game/effects/spinner.h"
 #include "game/effects/tips.h"
@@ -133,7 +134,9 @@ void BuildBattleMapScene(World& world) {
   GameObject& canvas = *world.Find("Battle Canvas");
   Chat& chat = BuildChatPanel(world, *scripts, canvas);
   Text* status = BuildStatus(world, canvas);
-  ui::CreateText(world, "MyName", &canvas, "", {-500, 330}, {260, 40});
+  // The captain's own name, beside the INFO and CHAT buttons and clear of the hull bar.
+  StyledLabel(world, "MyName", &canvas, "", {-290, 320}, {200, 40}, 22)
+      ->SetAlignment(TextAnchor::kMiddleLeft);
   Tips* tips = BuildLoadingScreen(world, canvas, *scripts);
 
   auto* map = scripts->AddComponent<BattleMap>();
