@@ -505,11 +505,14 @@ void BattleController::OnMasterClientChanged(const net::NetPlayer& new_master) {
     return;
   }
   if (!network->isMasterClient() || map == nullptr) return;
-  world().log().Info("battle: this peer takes over " +
-                     std::to_string(AiShipCount(GameData::Of(world()).ALL_SHIPS)) +
-                     " AI ships and the match clock, " +
+  std::string views;
+  for (GameObject* ship : GameData::Of(world()).ALL_SHIPS) {
+    if (IsAiShip(ship)) views += " " + ViewOf(*ship);
+  }
+  world().log().Info("battle: this peer takes over the match clock, " +
                      std::to_string(map->GetMapTimeInSeconds()) +
-                     (map->IsMapRestarting ? " s left in the pause" : " s left in the match"));
+                     (map->IsMapRestarting ? " s left in the pause" : " s left in the match") +
+                     ", and the AI ships of views" + views);
   if (!map->IsMapRestarting) {
     if (map->MapTimeLeft.count() > 0) {
       RestartAiSpawning();
