@@ -25,6 +25,7 @@
 #include "game/ai/ai_crew.h"
 #include "game/control/battle_chat.h"
 #include "game/control/battle_screen_builder.h"
+#include "game/control/battle_widget_style.h"
 #include "game/control/ui_battle.h"
 #include "game/effects/spinner.h"
 #include "game/effects/tips.h"
@@ -131,7 +132,9 @@ OnlineBattleParts BuildOnlineBattleParts(World& world) {
   parts.canvas = &canvas;
   parts.chat = &BuildChatPanel(world, *scripts, canvas);
   parts.status = BuildStatus(world, canvas);
-  ui::CreateText(world, "MyName", &canvas, "", {-500, 330}, {260, 40});
+  // The captain's own name, beside the INFO and CHAT buttons and clear of the hull bar.
+  StyledLabel(world, "MyName", &canvas, "", {-290, 320}, {200, 40}, 22)
+      ->SetAlignment(TextAnchor::kMiddleLeft);
   parts.tips = BuildLoadingScreen(world, canvas, *scripts);
 
   parts.map = scripts->AddComponent<BattleMap>();

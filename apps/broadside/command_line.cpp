@@ -46,6 +46,7 @@ const char* CommandLineUsage() {
   return "usage: broadside [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]\n"
          "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--prefs DIR]\n"
          "                 [--script NAME] [--open-urls] [--state-digest] [--autopilot]\n"
+         "                 [--chat TEXT]\n"
          "  --headless        run without a window on simulated time\n"
          "  --scene NAME      scene to load first (default Sandbox)\n"
          "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
@@ -62,7 +63,8 @@ const char* CommandLineUsage() {
          "                    them; needs the window)\n"
          "  --state-digest    at the end, print a fingerprint of every ship's pose and health\n"
          "                    and every ball in flight over the whole run\n"
-         "  --autopilot       an AI captain sails and fights the player's own ship\n";
+         "  --autopilot       an AI captain sails and fights the player's own ship\n"
+         "  --chat TEXT       send this chat line once, on first entering a battle room\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -117,6 +119,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options.state_digest = true;
     } else if (arg == "--autopilot") {
       options.autopilot = true;
+    } else if (arg == "--chat") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--chat needs a line of text"};
+      options.chat = text;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--screenshot") {

@@ -38,6 +38,8 @@ struct CommandLine {
   bool state_digest = false;
   // An AI captain sails and fights the player's own ship.
   bool autopilot = false;
+  // A chat line sent once on first entering an online battle room; empty: none.
+  std::string chat;
 };
 
 // The options, or an error text for the first one that is wrong.

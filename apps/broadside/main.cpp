@@ -18,6 +18,8 @@
 #include "engine/prefs/preferences.h"
 #include "game/ai/autopilot.h"
 #include "game/core/state_digest.h"
+#include "game/online/chat_line_on_join.h"
+#include "game/ships/ship_turn_log.h"
 #include "platform/prefs/file_preference_backend.h"
 #include "platform/websocket/room_server_settings.h"
 #include "platform/websocket/websocket_room_client.h"
@@ -61,6 +63,10 @@ int main(int argc, char** argv) {
                       return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
                     }));
   bs::AutopilotSetting::Of(world).on = options.autopilot;
+  bs::ChatLineOnJoin::Of(world).line = options.chat;
+  // Where every ship turns, for comparing peers (the soak benchmark reads these lines).
+  const char* log_turns = std::getenv("BROADSIDE_LOG_TURNS");
+  bs::ShipTurnLog::Of(world).on = log_turns != nullptr && std::string_view(log_turns) == "1";
   // Headless runs keep their preferences in memory unless a folder is given.
   if (!options.prefs.empty() || !options.headless) {
     std::filesystem::path folder = options.prefs.empty()

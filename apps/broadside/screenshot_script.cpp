@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quat.h"
+#include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
@@ -42,6 +43,10 @@ constexpr int kAimFinger = 7;
 constexpr float kBlastShown = 0.35f;
 constexpr float kWreckageShown = 1.3f;
 constexpr float kUnderShown = 3.6f;
+// The chat is opened this long after the ship first sails, when the other captains' lines have
+// come in, and the picture taken a little later.
+constexpr float kChatAfterSailing = 8.0f;
+constexpr float kChatShown = 1.0f;
 
 }  // namespace
 
@@ -52,11 +57,12 @@ std::optional<ScreenshotScript::Kind> ScreenshotScript::KindNamed(std::string_vi
   if (name == "sinking-blast") return Kind::kSinkingBlast;
   if (name == "sinking-wreckage") return Kind::kSinkingWreckage;
   if (name == "sinking-under") return Kind::kSinkingUnder;
+  if (name == "chat-open") return Kind::kChatOpen;
   return std::nullopt;
 }
 
 const char* ScreenshotScript::Names() {
-  return "aim, broadside, explosion, sinking-blast, sinking-wreckage, sinking-under";
+  return "aim, broadside, explosion, sinking-blast, sinking-wreckage, sinking-under, chat-open";
 }
 
 void ScreenshotScript::Add(World& world, Kind kind) {
@@ -144,10 +150,28 @@ void ScreenshotScript::SinkFoe(GameObject& mine, GameObject& foe) {
   ship->ApplyDamage(ship->CurentHealth(), own->ViewId());
 }
 
+void ScreenshotScript::OpenChat(GameObject& mine) {
+  World& w = world();
+  const float now = w.time().timeSinceLevelLoad();
+  if (sailing_since_ < 0.0f) {
+    if (mine.transform().position().y > -1.0f) sailing_since_ = now;
+    return;
+  }
+  if (chat_opened_at_ < 0.0f && now >= sailing_since_ + kChatAfterSailing) {
+    if (GameObject* chat = w.Find("ChatBtn")) chat->GetComponent<Button>()->onClick().Invoke();
+    chat_opened_at_ = now;
+  }
+  if (chat_opened_at_ >= 0.0f && now >= chat_opened_at_ + kChatShown) w.RequestQuit();
+}
+
 void ScreenshotScript::Update() {
   World& w = world();
   const float now = w.time().timeSinceLevelLoad();
   GameObject* mine = GameData::Of(w).MY_SHIP;
+  if (kind == Kind::kChatOpen) {
+    if (mine != nullptr && mine->activeInHierarchy()) OpenChat(*mine);
+    return;
+  }
   if (now < kSettled || mine == nullptr || !mine->activeInHierarchy()) return;
   if (sunk_at_ >= 0.0f) {
     if (now >= sunk_at_ + SunkShown() || sunk_foe_.get() == nullptr) w.RequestQuit();

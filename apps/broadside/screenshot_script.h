@@ -22,9 +22,19 @@ class World;
 //   "sinking-blast", "sinking-wreckage", "sinking-under"
 //                the fleet hove to, that broadside sinks the foe: the run ends as its explosion
 //                goes up, as its burning wreckage flies, and as the wreckage goes under
+//   "chat-open"  in an online battle: the CHAT button pressed once the captain's ship has sailed
+//                a while, the run ending with the chat's log open
 class ScreenshotScript : public Component {
  public:
-  enum class Kind { kAim, kBroadside, kExplosion, kSinkingBlast, kSinkingWreckage, kSinkingUnder };
+  enum class Kind {
+    kAim,
+    kBroadside,
+    kExplosion,
+    kSinkingBlast,
+    kSinkingWreckage,
+    kSinkingUnder,
+    kChatOpen
+  };
 
   static std::optional<Kind> KindNamed(std::string_view name);
   static const char* Names();
@@ -44,12 +54,15 @@ class ScreenshotScript : public Component {
   // Seconds after the foe goes down at which the picture of this kind is taken.
   float SunkShown() const;
   void SinkFoe(GameObject& mine, GameObject& foe);
+  void OpenChat(GameObject& mine);
 
   bool finger_down_ = false;
   bool gun_chosen_ = false;
   float fired_at_ = -1.0f;
   float burst_at_ = -1.0f;
   float sunk_at_ = -1.0f;
+  float sailing_since_ = -1.0f;
+  float chat_opened_at_ = -1.0f;
   // The foe once it is going down: the script leaves the other ships where they sail.
   Ref<GameObject> sunk_foe_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_crew.h"
+#include "game/ships/ship_throttle.h"
 #include "net/network_view.h"
 
 namespace bs {
@@ -20,6 +21,7 @@ bool AutopilotShip(World& world, GameObject& ship) {
   }
   AddAiCaptain(ship);
   if (ship.GetComponent<Autopilot>() == nullptr) ship.AddComponent<Autopilot>();
+  if (ShipThrottle* throttle = world.Find<ShipThrottle>()) throttle->SetThrottle(1.0f);
   world.log().Info("autopilot: an AI captain sails " + ship.name());
   return true;
 }

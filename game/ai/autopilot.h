@@ -24,7 +24,9 @@ struct AutopilotSetting {
 
 // Called by a scene when it creates the local player's ship: with the World's autopilot on, an
 // AI captain takes the ship each time the ship enters the battle, placed or respawned, and sails
-// it for as long as this peer controls the ship. Returns whether the ship went on autopilot.
+// it for as long as this peer controls the ship. Taking the ship, it puts the battle screen's
+// speed slider to full ahead, as a player would before sailing (the slider starts at the
+// scene's own value). Returns whether the ship went on autopilot.
 bool AutopilotShip(World& world, GameObject& ship);
 
 // Starts the captain whenever the ship is announced with "spawnMyShip" on this peer: its

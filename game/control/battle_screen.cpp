@@ -45,6 +45,10 @@ float BattleScreen::Throttle() const {
   return slider != nullptr ? slider->value() : 1.0f;
 }
 
+void BattleScreen::SetThrottle(float share) {
+  if (Slider* slider = speedHolder.get()) slider->SetValue(share);
+}
+
 void BattleScreen::SetHarpoon() {
   if (ChooseAttack* attack = ChooseAttack::instance(world())) attack->SetHarpoon();
 }

@@ -56,6 +56,8 @@ class BattleScreen : public Component, public ShipThrottle, public ReloadIndicat
 
   // The speed slider's value; full ahead without one.
   float Throttle() const override;
+  // Moves the speed slider, which keeps the value within 0 ... 1.
+  void SetThrottle(float share) override;
   Image* ShootIndicator(Gun::GunType group) const override;
 
   void Start() override;

@@ -1,6 +1,5 @@
 #include "game/control/battle_screen_builder.h"
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "game/control/battle_buttons.h"
+#include "game/control/battle_widget_style.h"
 #include "game/control/new_ui_controller.h"
 #include "game/control/ui_battle.h"
 #include "game/core/battle_bonus.h"
@@ -28,7 +28,6 @@ constexpr Vec2 kBattleButtonSize{120, 120};
 constexpr int kScoreRows = 10;
 // Dark glass over the sea: the battle stays visible behind every control.
 const Color kPanelColor{0.02f, 0.05f, 0.1f, 0.6f};
-const Color kButtonColor{0.03f, 0.07f, 0.13f, 0.62f};
 const Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 const Color kIndicatorColor{0.95f, 0.7f, 0.2f, 0.45f};
 const Color kHealthColor{0.25f, 0.85f, 0.35f, 0.95f};
@@ -40,14 +39,6 @@ const Color kInk{0.2f, 0.13f, 0.07f, 1.0f};
 const Color kCaptionInk{0.45f, 0.3f, 0.15f, 1.0f};
 const Color kFootBand{0.1f, 0.08f, 0.06f, 0.92f};
 constexpr float kPanelCorner = 18.0f;
-constexpr float kButtonCorner = 14.0f;
-
-// The background of a panel or button: the element's own image, with rounded corners.
-void RoundedFace(GameObject& element, Color color, float corner) {
-  Image* face = element.GetComponent<Image>();
-  face->SetColor(color);
-  face->SetCornerRadius(corner);
-}
 
 GameObject* Panel(World& w, const char* name, GameObject* parent, Vec2 at, Vec2 size, bool shown,
                   Color color = kPanelColor) {
@@ -55,36 +46,6 @@ GameObject* Panel(World& w, const char* name, GameObject* parent, Vec2 at, Vec2 
   RoundedFace(*panel, color, kPanelCorner);
   panel->SetActive(shown);
   return panel;
-}
-
-// White capitals on dark glass.
-Button* Styled(Button* button, int font_size) {
-  GameObject& object = button->gameObject();
-  const float shorter = std::min(button->GetComponent<RectTransform>()->rect().width,
-                                 button->GetComponent<RectTransform>()->rect().height);
-  RoundedFace(object, kButtonColor, std::min(kButtonCorner, shorter * 0.25f));
-  if (Transform* label = object.transform().Find("Text")) {
-    auto* text = label->gameObject().GetComponent<Text>();
-    text->SetColor(Color::white());
-    text->SetFontSize(font_size);
-    text->SetFontStyle(FontStyle::kBold);
-    label->SetAsLastSibling();
-  }
-  return button;
-}
-
-Button* StyledButton(World& w, const char* name, GameObject* parent, std::string label, Vec2 at,
-                     Vec2 size, int font_size = 22) {
-  return Styled(ui::CreateButton(w, name, parent, std::move(label), at, size), font_size);
-}
-
-Text* Label(World& w, const char* name, GameObject* parent, std::string text, Vec2 at, Vec2 size,
-            int font_size) {
-  Text* label = ui::CreateText(w, name, parent, std::move(text), at, size);
-  label->SetColor(Color::white());
-  label->SetFontSize(font_size);
-  label->SetFontStyle(FontStyle::kBold);
-  return label;
 }
 
 Button* OnClick(Button* button, std::function<void()> call) {
@@ -119,7 +80,7 @@ Image* ReloadIndicator(World& w, const char* name, GameObject* button) {
 // The speed slider as a dark groove with a pale fill and a white knob.
 void StyleSpeedSlider(Slider& slider) {
   Transform& root = slider.gameObject().transform();
-  root.gameObject().GetComponent<Image>()->SetColor(kButtonColor);
+  root.gameObject().GetComponent<Image>()->SetColor(kBattleButtonColor);
   if (Transform* fill = root.Find("Fill Area/Fill")) {
     fill->gameObject().GetComponent<Image>()->SetColor({0.55f, 0.8f, 1.0f, 0.8f});
   }
@@ -178,11 +139,11 @@ GameObject* BuildShared(World& w, BattleScreen* screen) {
   bar->rectTransform()->Stretch();
   bar->rectTransform()->SetOffsetMin({8, 8});
   bar->rectTransform()->SetOffsetMax({-8, -8});
-  Label(w, "HealthLabel", health, "HULL", {}, {380, 40}, 18)
+  StyledLabel(w, "HealthLabel", health, "HULL", {}, {380, 40}, 18)
       ->SetAlignment(TextAnchor::kMiddleCenter);
 
   GameObject* leave_dialog = Panel(w, "LeaveTheGame", root, {0, 0}, {520, 260}, false);
-  Label(w, "Question", leave_dialog, "LEAVE THE GAME?", {0, 50}, {480, 60}, 30)
+  StyledLabel(w, "Question", leave_dialog, "LEAVE THE GAME?", {0, 50}, {480, 60}, 30)
       ->SetAlignment(TextAnchor::kMiddleCenter);
   OnClick(StyledButton(w, "ClickLeaveTheGameYes", leave_dialog, "YES", {-110, -60}, {160, 70}, 26),
           [screen] { screen->ClickLeaveTheGameYes(); });
@@ -315,7 +276,7 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
   screen->LeaveTheGame->transform().SetAsLastSibling();
   GameObject* loading_ad = Panel(w, "LoadingAd", root, {}, kReference, false);
   loading_ad->GetComponent<RectTransform>()->Stretch();
-  Label(w, "Text", loading_ad, "LOADING", {}, {400, 80}, 40)
+  StyledLabel(w, "Text", loading_ad, "LOADING", {}, {400, 80}, 40)
       ->SetAlignment(TextAnchor::kMiddleCenter);
   screen->LoadingAd = loading_ad;
   return screen;

@@ -10,8 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/accounts/utc_clock.h"
 #include "game/ai/ai_crew.h"
-#include "game/ai/autopilot.h"
 #include "game/ai/ai_names.h"
+#include "game/ai/autopilot.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
 #include "game/control/ui_battle.h"
@@ -24,6 +24,7 @@
 #include "game/online/ai_ship_table.h"
 #include "game/online/battle_map.h"
 #include "game/online/made_up_score.h"
+#include "game/online/match_log.h"
 #include "game/online/match_message_checks.h"
 #include "game/online/net_status.h"
 #include "game/online/net_status_label.h"
@@ -61,6 +62,20 @@ bool IsAiShip(GameObject* ship) {
 
 void SetShown(GameObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
+}
+
+std::string ShipName(GameObject& ship) {
+  const auto* stats = ship.GetComponent<ShipGameStats>();
+  return stats != nullptr ? stats->Name() : ship.name();
+}
+
+std::string ViewOf(GameObject& ship) {
+  const ShipController* controller = ControllerOf(&ship);
+  return std::to_string(controller != nullptr ? controller->ViewId() : 0);
+}
+
+std::ptrdiff_t AiShipCount(const std::vector<GameObject*>& ships) {
+  return std::count_if(ships.begin(), ships.end(), IsAiShip);
 }
 
 }  // namespace
@@ -147,6 +162,17 @@ void BattleController::CreateBattleRoom() {
 }
 
 void BattleController::OnJoinedRoom() {
+  if (!IS_TUTORIAL_) {
+    if (net::NetworkService* network = Network()) {
+      const std::optional<net::NetPlayer> master = network->masterClient();
+      world().log().Info("battle: joined room \"" + network->roomName() + "\" as player " +
+                         std::to_string(network->player().actor_id) + " with " +
+                         std::to_string(network->playerList().size()) + " players; master: " +
+                         (network->isMasterClient()
+                              ? std::string("this peer")
+                              : "player " + std::to_string(master ? master->actor_id : 0)));
+    }
+  }
   RoomJoined();
 }
 
@@ -236,8 +262,7 @@ void BattleController::PlaceFirstTime(GameObject& ship) {
     Place(ship, TutorialSpawnPoint ? &TutorialSpawnPoint->transform() : nullptr);
   } else if (Transform* place = map != nullptr ? map->GetEmtySpawnPoint() : nullptr) {
     if (map->IsMapRestarting) {
-      Place(ship, SpawnPlace(MySpawnIndex()));
-      map->IsMapRestarting = false;
+      PlaceForNewMatch(ship);
     } else {
       Place(ship, place);
     }
@@ -259,8 +284,7 @@ void BattleController::PlaceAfterSinking(GameObject& ship) {
     return;
   }
   if (map != nullptr && map->IsMapRestarting) {
-    Place(ship, SpawnPlace(MySpawnIndex()));
-    map->IsMapRestarting = false;
+    PlaceForNewMatch(ship);
   } else if (IS_TUTORIAL_) {
     Place(ship, TutorialSpawnPoint ? &TutorialSpawnPoint->transform() : nullptr);
   } else {
@@ -270,6 +294,14 @@ void BattleController::PlaceAfterSinking(GameObject& ship) {
     screen->ShowGameInfoPnl(false);
     screen->ShowBattleButtons(true);
   }
+}
+
+void BattleController::PlaceForNewMatch(GameObject& ship) {
+  const int index = MySpawnIndex();
+  world().log().Info("battle: the new match sets " + ShipName(ship) + " out on spawn place " +
+                     std::to_string(index));
+  Place(ship, SpawnPlace(index));
+  battleMap->IsMapRestarting = false;
 }
 
 void BattleController::Place(GameObject& ship, Transform* place) {
@@ -349,14 +381,19 @@ void BattleController::fillTheRoomWithAiShips() {
     if (ship == nullptr) continue;
     auto* stats = ship->GetComponent<ShipGameStats>();
     if (stats != nullptr) {
-      stats->SetMyName(aiNames ? aiNames->GetRandomAiName() : std::string());
+      const std::string name = aiNames ? aiNames->GetRandomAiName() : std::string();
+      stats->SetMyName(name);
       const MadeUpScore score = MadeUpAiScore(i, e, rng);
       stats->SetKills(score.kills);
       stats->SetDeaths(score.deaths);
       stats->AddPoints(score.points);
+      world().log().Info("battle: AI ship \"" + name + "\" added, " + std::to_string(score.points) +
+                         "/" + std::to_string(score.kills) + "/" + std::to_string(score.deaths));
     }
     Place(*ship, map->GetEmtySpawnPoint());
   }
+  world().log().Info("battle: the new room is filled with " +
+                     std::to_string(AiShipCount(GameData::Of(world()).ALL_SHIPS)) + " AI ships");
 }
 
 GameObject* BattleController::createRandomAiShip() {
@@ -387,8 +424,7 @@ Routine BattleController::spawnAiShips() {
   for (;;) {
     net::NetworkService* network = Network();
     if (network == nullptr || !network->isMasterClient() || !network->connected()) co_return;
-    const auto& ships = GameData::Of(w).ALL_SHIPS;
-    const auto a = std::count_if(ships.begin(), ships.end(), IsAiShip);
+    const auto a = AiShipCount(GameData::Of(w).ALL_SHIPS);
     const auto p = static_cast<std::ptrdiff_t>(network->playerList().size());
     if (p + a <= kAiFillUpTo) {
       if (GameObject* made = createRandomAiShip()) {
@@ -402,9 +438,10 @@ Routine BattleController::spawnAiShips() {
 }
 
 void BattleController::NameAndSetOut(GameObject& ai_ship) {
-  if (auto* stats = ai_ship.GetComponent<ShipGameStats>()) {
-    stats->SetMyName(aiNames ? aiNames->GetRandomAiName() : std::string());
-  }
+  const std::string name = aiNames ? aiNames->GetRandomAiName() : std::string();
+  if (auto* stats = ai_ship.GetComponent<ShipGameStats>()) stats->SetMyName(name);
+  world().log().Info("battle: AI ship \"" + name + "\" added; " +
+                     std::to_string(AiShipCount(GameData::Of(world()).ALL_SHIPS)) + " AI ships");
   BattleMap* map = battleMap.get();
   Place(ai_ship, map != nullptr ? map->GetEmtySpawnPoint() : nullptr);
 }
@@ -438,11 +475,16 @@ void BattleController::OnPlayerJoined(const net::NetPlayer& player) {
   auto& ships = GameData::Of(world()).ALL_SHIPS;
   const bool master = network->isMasterClient();
   if (master) {
+    world().log().Info("battle: player " + std::to_string(player.actor_id) + " joined; " +
+                       std::to_string(ships.size()) + " ships in the registry");
     if (static_cast<int>(ships.size()) + 1 > kCrowdedRegistry) {
       const auto first_ai = std::find_if(ships.begin(), ships.end(), IsAiShip);
       if (first_ai != ships.end()) {
         GameObject* removed = *first_ai;
         ships.erase(first_ai);
+        world().log().Info("battle: AI ship \"" + ShipName(*removed) + "\" removed (view " +
+                           ViewOf(*removed) + ") to make room; " +
+                           std::to_string(AiShipCount(ships)) + " AI ships");
         network->Destroy(removed);
       }
     }
@@ -465,10 +507,12 @@ void BattleController::OnPlayerJoined(const net::NetPlayer& player) {
   }
 }
 
-void BattleController::OnMasterClientChanged(const net::NetPlayer& /*new_master*/) {
+void BattleController::OnMasterClientChanged(const net::NetPlayer& new_master) {
   net::NetworkService* network = Network();
   BattleMap* map = battleMap.get();
   if (network == nullptr) return;
+  world().log().Info("battle: the master is now player " + std::to_string(new_master.actor_id) +
+                     (network->isMasterClient() ? " (this peer)" : ""));
   if (isCleanRoom) {
     isCleanRoom = false;
     network->CloseRoom();
@@ -476,6 +520,14 @@ void BattleController::OnMasterClientChanged(const net::NetPlayer& /*new_master*
     return;
   }
   if (!network->isMasterClient() || map == nullptr) return;
+  std::string views;
+  for (GameObject* ship : GameData::Of(world()).ALL_SHIPS) {
+    if (IsAiShip(ship)) views += " " + ViewOf(*ship);
+  }
+  world().log().Info("battle: this peer takes over the match clock, " +
+                     std::to_string(map->GetMapTimeInSeconds()) +
+                     (map->IsMapRestarting ? " s left in the pause" : " s left in the match") +
+                     ", and the AI ships of views" + views);
   if (!map->IsMapRestarting) {
     if (map->MapTimeLeft.count() > 0) {
       RestartAiSpawning();
@@ -511,6 +563,8 @@ void BattleController::mapEnd(int nextMapTimeSeconds, const net::MessageInfo& in
     return;
   }
   GameData& data = GameData::Of(w);
+  w.log().Info("battle: match over; a pause of " + std::to_string(nextMapTimeSeconds) +
+               " s; scoreboard: " + CompactScoreboard(data.ALL_SHIPS));
   if (AudioSource* sound = MapEndSound.get()) sound->Play();
   map->IsMapRestarting = true;
   const std::vector<GameObject*> ships = data.ALL_SHIPS;
@@ -543,6 +597,8 @@ void BattleController::GetShipsReadyForNextMap(int mapIndex, const net::MessageI
                     w.log())) {
     return;
   }
+  w.log().Info("battle: the next match starts with map index " + std::to_string(mapIndex) +
+               " for " + std::to_string(map->MapTimeInSeconds) + " s");
   map->IsMapRestarting = true;
   map->CreateMap(mapIndex);
   map->StartMapTimer(Now() + map->MapTimeInSeconds * kMsPerSecond);

@@ -133,6 +133,8 @@ class BattleController : public Component,
   void Place(GameObject& ship, Transform* place);
   Transform* SpawnPlace(int index) const;
   void PlaceFirstTime(GameObject& ship);
+  // The local ship's place at the start of a match: the spawn place of its actor order.
+  void PlaceForNewMatch(GameObject& ship);
   void PlaceAfterSinking(GameObject& ship);
   void LeaveBrokenRoom();
   void LeaveOnPause();

@@ -7,12 +7,21 @@
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
 #include "game/core/game_data.h"
+#include "game/online/chat_line_on_join.h"
 #include "net/network_view.h"
 
 namespace bs {
 namespace {
 
 constexpr const char* kCloseShortChatText = "InvokeCloseShortChatText";
+
+// A line as one line of the log, whatever breaks another captain put in it.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
 
 GameObject* ParentOf(Text* text) {
   if (text == nullptr) return nullptr;
@@ -29,6 +38,14 @@ void Chat::Awake() {
     world().log().Warn("Chat: no networked view on " + gameObject().name() +
                        "; lines are only logged here");
   }
+}
+
+void Chat::OnJoinedRoom() {
+  ChatLineOnJoin& scripted = ChatLineOnJoin::Of(world());
+  if (scripted.line.empty() || scripted.sent) return;
+  scripted.sent = true;
+  world().log().Info("chat: sending \"" + OneLine(scripted.line) + "\"");
+  ClickSendChatMsg(scripted.line);
 }
 
 void Chat::ClickSendChatMsg(const std::string& msg) {
@@ -59,6 +76,7 @@ void Chat::CloseChat() {
 }
 
 void Chat::sendChatMsg(std::string senderName, std::string msg) {
+  world().log().Info("chat: " + OneLine(senderName + "> " + msg));
   const GameObject* panel = ChatPnl.get();
   if (panel == nullptr || !panel->activeInHierarchy()) {
     if (GameObject* preview = ParentOf(ShortChatText.get())) preview->SetActive(true);

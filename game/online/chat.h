@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object_ref.h"
 #include "game/control/battle_chat.h"
+#include "net/network_callbacks.h"
 
 namespace bs {
 
@@ -18,8 +19,9 @@ class Text;
 // seconds in a one-line preview. All chat text is in capitals; the local captain's lines are
 // dark blue in the log, the others' dark brown. Sits on the scene's scripts object and speaks
 // through its networked view. It is the battle screen's BattleChat: opening the game info
-// closes the preview and the panel.
-class Chat : public Component, public BattleChat {
+// closes the preview and the panel. A line set for this World (ChatLineOnJoin) goes out once,
+// when the room is first joined.
+class Chat : public Component, public BattleChat, public net::NetworkCallbacks {
  public:
   static constexpr float kPreviewSeconds = 5.0f;
 
@@ -32,6 +34,7 @@ class Chat : public Component, public BattleChat {
   Ref<ScrollRect> ChatScroll;
 
   void Awake() override;
+  void OnJoinedRoom() override;
 
   void ClickSendChatMsg(const std::string& msg);
   void ClickOpenChatPnl();

@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "game/control/battle_widget_style.h"
 #include "game/online/chat.h"
 
 namespace bs {
@@ -54,7 +55,7 @@ Chat& BuildChatPanel(World& world, GameObject& scripts, GameObject& canvas) {
   preview->SetAlignment(TextAnchor::kMiddleLeft);
   preview_band->gameObject().SetActive(false);
 
-  Button* open = ui::CreateButton(world, "ChatBtn", &canvas, "CHAT", {-460, 320}, {120, 60});
+  Button* open = StyledButton(world, "ChatBtn", &canvas, "CHAT", {-460, 320}, {120, 60});
   const Ref<GameObject> panel_object(&panel->gameObject());
   open->onClick().AddListener([chat, panel_object] {
     GameObject* p = panel_object.get();

@@ -21,6 +21,7 @@
 #include "game/ships/ship_game_stats.h"
 #include "game/ships/ship_labels.h"
 #include "game/ships/ship_throttle.h"
+#include "game/ships/ship_turn_log.h"
 #include "game/weapons/gun.h"
 #include "net/network_service.h"
 #include "net/network_view.h"
@@ -237,12 +238,19 @@ void ShipController::startShipRotation(Vec3 pos, Quat rot, Vec3 oldDirection, Ve
   transform().SetPositionAndRotation(pos, rot.normalized());
   if (!world().Get<BattleControl>().IsTutorial()) CatchUp(info.timestamp, oldDirection);
   delay = static_cast<float>(info.timestamp + kTurnDelay - NetworkTime());
-  StartRoutine(TakeHeading(delay, newDirection));
+  StartRoutine(TakeHeading(delay, newDirection, info.timestamp));
 }
 
-Routine ShipController::TakeHeading(float wait, Vec3 newDirection) {
+Routine ShipController::TakeHeading(float wait, Vec3 newDirection, double sent_at) {
   co_await WaitSeconds{std::max(wait, 0.0f)};
   shipDirection = newDirection;
+  if (ShipTurnLog::Of(world()).on) {
+    // Back to the moment of the turn: this frame may have sailed a little past it.
+    const float past = std::max(static_cast<float>(NetworkTime() - sent_at - kTurnDelay), 0.0f);
+    const float share = world().Get<ShipThrottle>().Throttle();
+    const Vec3 place = transform().position() - transform().forward() * (Speed() * share * past);
+    world().log().Info(ShipTurnLine(ViewId(), sent_at, place));
+  }
 }
 
 // --- damage and sinking

@@ -122,7 +122,7 @@ class ShipController : public Component {
 
   Routine RotateShip();
   Routine BowWaves();
-  Routine TakeHeading(float wait, Vec3 newDirection);
+  Routine TakeHeading(float wait, Vec3 newDirection, double sent_at);
 
   MaskedFloat speed_;
   MaskedFloat rotation_speed_;

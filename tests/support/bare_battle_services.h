@@ -18,6 +18,7 @@ class TestThrottle final : public ShipThrottle {
  public:
   explicit TestThrottle(float share) : share_(share) {}
   float Throttle() const override { return share_; }
+  void SetThrottle(float share) override { share_ = share; }
 
  private:
   float share_;

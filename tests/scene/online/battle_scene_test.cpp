@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/online/battle_controller.h"
@@ -55,6 +57,30 @@ TEST_F(OfflineBattleScene, TheBattleStartsWithTheCaptainsNameAndARaisedRank) {
   EXPECT_GE(rank, 8);
   EXPECT_LE(rank, 10);
   EXPECT_EQ(controller().MapEndSound->volume(), 0.0f) << "music off";
+}
+
+Rect CanvasRect(World& world, const char* name) {
+  return world.Find(name)->GetComponent<RectTransform>()->canvasRect();
+}
+
+// The chat's button wears the battle buttons' dark glass and white capitals, and the captain's
+// name lies clear of the buttons and the hull bar along the top edge.
+TEST_F(OfflineBattleScene, TheChatButtonLooksLikeTheOthersAndTheNameCoversNoControl) {
+  const Image* chat = world.Find("ChatBtn")->GetComponent<Image>();
+  const Image* info = world.Find("ClickCallGameInfo")->GetComponent<Image>();
+  EXPECT_EQ(chat->color(), info->color());
+  EXPECT_GT(chat->cornerRadius(), 0.0f);
+  const Text* chat_label =
+      world.Find("ChatBtn")->transform().Find("Text")->gameObject().GetComponent<Text>();
+  EXPECT_EQ(chat_label->color(), Color::white());
+  EXPECT_EQ(chat_label->fontStyle(), FontStyle::kBold);
+
+  const Rect name = CanvasRect(world, "MyName");
+  for (const char* control :
+       {"ClickCallGameInfo", "ChatBtn", "HealthHolder", "ClickLeaveTheGame"}) {
+    const Rect overlap = name.Intersect(CanvasRect(world, control));
+    EXPECT_EQ(overlap.width * overlap.height, 0.0f) << control;
+  }
 }
 
 TEST_F(OfflineBattleScene, TroublesShowForFiveSecondsAndTheCameraLeavesTheShip) {

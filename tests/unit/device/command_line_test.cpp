@@ -53,5 +53,22 @@ TEST(CommandLineTest, AutopilotHandsThePlayersShipToACaptainOnlyWhenAsked) {
   EXPECT_NE(std::string(CommandLineUsage()).find("--autopilot"), std::string::npos);
 }
 
+TEST(CommandLineTest, AChatLineIsSentOnlyWhenOneIsGiven) {
+  ParsedCommandLine quiet = ParseCommandLine({"--headless"});
+  ASSERT_TRUE(quiet.options);
+  EXPECT_EQ(quiet.options->chat, "");
+
+  ParsedCommandLine talking = ParseCommandLine({"--headless", "--chat", "ahoy there"});
+  ASSERT_TRUE(talking.options) << talking.error;
+  EXPECT_EQ(talking.options->chat, "ahoy there");
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--chat"}, std::vector<std::string>{"--chat", ""}}) {
+    ParsedCommandLine parsed = ParseCommandLine(bad);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.error, "--chat needs a line of text");
+  }
+}
+
 }  // namespace
 }  // namespace bs
