@@ -19,6 +19,7 @@
 #include "game/menus/advert_service.h"
 #include "game/menus/bonus_text.h"
 #include "game/menus/menu_links.h"
+#include "game/menus/ship_stats.h"
 #include "game/online/battle_map.h"
 #include "game/online/sea_water.h"
 
@@ -386,6 +387,11 @@ Routine MainMenu::BackRoutine(bool buy_gun_active) {
 }
 
 void MainMenu::ShowMyShip() {
+  // The ship shop, when the scene has one, shows the ship where the last one was.
+  if (ShipStats* shop = world().Find<ShipStats>()) {
+    shop->ShowMyShip();
+    return;
+  }
   const std::string chosen = SecurePrefs::GetString(world(), pref_keys::kTrenutniBrod);
   bool shown = false;
   for (const Ref<GameObject>& model : ShipModels) {
