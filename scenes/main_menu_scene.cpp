@@ -33,6 +33,7 @@
 #include "game/menus/main_menu_ship.h"
 #include "game/online/battle_map.h"
 #include "game/online/sea_water.h"
+#include "scenes/cloud_save_widgets.h"
 #include "scenes/controls_screen.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/shop_panels.h"
@@ -376,6 +377,7 @@ void BuildMainMenuScene(World& world) {
   BuildSettings(w, *menu, root, main);
   BuildShopPanels(w, *menu, *map, scripts, root);
   BuildLevelPlace(w, *menu, root);
+  BuildCloudSaveWidgets(w, *menu, scripts, root, main);
   BuildWindows(w, *menu, root, main);
 
   world.services().Provide<MainMenu>(*menu);

@@ -18,6 +18,7 @@
 #include "game/data/secure_prefs.h"
 #include "game/menus/advert_service.h"
 #include "game/menus/bonus_text.h"
+#include "game/menus/cloud_save.h"
 #include "game/menus/menu_links.h"
 #include "game/menus/ship_stats.h"
 #include "game/online/battle_map.h"
@@ -517,8 +518,8 @@ void MainMenu::CallUpdateYourGame() {
 }
 
 void MainMenu::SaveDataToCloud() {
-  // The platform's cloud saves are not part of this build; the request is only noted.
   world().log().Info("SaveDataToCloud");
+  if (CloudSave* cloud = world().Find<CloudSave>()) cloud->SaveDataToCloud();
 }
 
 // --- adverts, links, leaving
