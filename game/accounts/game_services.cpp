@@ -18,6 +18,7 @@ BackendClient& GameServices::Backend() {
   if (!backend_) {
     backend_ = std::make_unique<BackendClient>(world_.FindSystem<HttpSystem>(),
                                                world_.Context<BackendSettings>());
+    backend_->SetDebugLog(&world_.log());
   }
   return *backend_;
 }

@@ -146,7 +146,11 @@ void CloudSave::OnSavedGameDataRead(GameServices::Status status, std::string_vie
       world().log().Warn("CloudSave: the saved game is refused: " + problem);
       return;
     }
-    if (calculateTotalGoldEarned(myDataToSave) < calculateTotalGoldEarned(*cloud)) {
+    const std::int64_t device_total = calculateTotalGoldEarned(myDataToSave);
+    const std::int64_t cloud_total = calculateTotalGoldEarned(*cloud);
+    world().log().Info("CloudSave: the device's progress is worth " + std::to_string(device_total) +
+                       " gold, the saved game's " + std::to_string(cloud_total));
+    if (device_total < cloud_total) {
       cloud->MergeInto(world());
       world().log().Info("CloudSave: the saved game was loaded into the device");
       if (ShipStats* shop = world().Find<ShipStats>()) shop->UpdateLoadedData();
