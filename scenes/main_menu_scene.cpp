@@ -33,8 +33,10 @@
 #include "game/menus/main_menu_ship.h"
 #include "game/online/battle_map.h"
 #include "game/online/sea_water.h"
+#include "scenes/cloud_save_widgets.h"
 #include "scenes/controls_screen.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/shop_panels.h"
 
 namespace bs {
 namespace {
@@ -57,9 +59,9 @@ struct ShowcaseEntry {
 
 constexpr std::array<ShowcaseEntry, 6> kShowcase{{
     {"Etruscan", 0, 26.0f, 8.0f, 220.0f, 2, 6},
-    {"greek_scout", 3000, 29.0f, 9.0f, 260.0f, 2, 8},
+    {"greek_scout", 3000, 29.0f, 9.0f, 260.0f, 2, 7},
     {"dying_gull", 8000, 31.0f, 9.5f, 300.0f, 3, 10},
-    {"chinese_junk", 15000, 32.0f, 10.0f, 340.0f, 3, 12},
+    {"chinese_junk", 15000, 32.0f, 10.0f, 340.0f, 3, 13},
     {"nina", 25000, 34.0f, 10.5f, 370.0f, 4, 14},
     {"empress", 35000, 35.0f, 11.0f, 400.0f, 4, 16},
 }};
@@ -227,17 +229,8 @@ void BuildSettings(World& w, MainMenu& menu, GameObject* root, GameObject* main)
   });
 }
 
-// The ship and port panels: the shipyard and the port selection fill them; here they show the
-// gold and lead back.
-void BuildShopPlaces(World& w, MainMenu& menu, GameObject* root) {
-  MainMenu* m = &menu;
-  GameObject* ships = Panel(w, "ShopShipsPanel", root, {0, -230}, {1200, 230}, false);
-  menu.ShopShipsPanel = ships;
-  Label(w, "ShipyardTitle", ships, "SHIPYARD", {-420, 70}, {300, 50}, 30);
-  menu.ShipscoinsText = Label(w, "ShipscoinsText", ships, "", {420, 70}, {240, 50}, 26, kGold);
-  MenuButton(w, "closeShopShips", ships, "BACK", {0, -60}, {200, 60}, [m] { m->closeShopShips(); });
-  GameObject* ports = Panel(w, "PortSelectionPanel", root, {0, -230}, {1200, 230}, false);
-  menu.portscoinsText = Label(w, "portscoinsText", ports, "", {420, 70}, {240, 50}, 26, kGold);
+// The level panel: the campaign's level selection fills it; here it shows the gold.
+void BuildLevelPlace(World& w, MainMenu& menu, GameObject* root) {
   GameObject* levels = Panel(w, "LevelSelectionPanel", root, {0, 0}, {900, 500}, false);
   menu.LevelSelectionCoins =
       Label(w, "LevelSelectionCoins", levels, "", {300, 200}, {240, 50}, 26, kGold);
@@ -382,7 +375,9 @@ void BuildMainMenuScene(World& world) {
 
   BuildSettingsRow(w, *menu, main);
   BuildSettings(w, *menu, root, main);
-  BuildShopPlaces(w, *menu, root);
+  BuildShopPanels(w, *menu, *map, scripts, root);
+  BuildLevelPlace(w, *menu, root);
+  BuildCloudSaveWidgets(w, *menu, scripts, root, main);
   BuildWindows(w, *menu, root, main);
 
   world.services().Provide<MainMenu>(*menu);

@@ -88,7 +88,17 @@ void Preferences::Set(std::string_view key, PreferenceValue value) {
   Persist();
 }
 
+void Preferences::EndBatch() {
+  if (--batch_depth_ > 0 || !batch_changed_) return;
+  batch_changed_ = false;
+  Persist();
+}
+
 void Preferences::Persist() {
+  if (batch_depth_ > 0) {
+    batch_changed_ = true;
+    return;
+  }
   // The value stays in memory for this run even when the disk refuses it; the log says so.
   std::string error = backend_->Save(entries_);
   unsaved_ = !error.empty();

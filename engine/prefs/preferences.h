@@ -24,6 +24,20 @@ class Preferences : public WorldSystem {
   // (and a warning line), so game code never fails for the lack of it.
   static Preferences& Of(World& world);
 
+  // Several writes saved as one: while a Batch lives, writes change the store in memory only,
+  // and the end of the outermost Batch saves them together. A purchase takes the gold and grants
+  // what it bought inside one Batch, so a crash or a kill leaves either both or neither.
+  class Batch {
+   public:
+    explicit Batch(Preferences& prefs) : prefs_(prefs) { ++prefs_.batch_depth_; }
+    ~Batch() { prefs_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Preferences& prefs_;
+  };
+
   void SetInt(std::string_view key, int value);
   int GetInt(std::string_view key, int default_value = 0) const;
   void SetFloat(std::string_view key, float value);
@@ -49,6 +63,7 @@ class Preferences : public WorldSystem {
  private:
   void Set(std::string_view key, PreferenceValue value);
   void Persist();
+  void EndBatch();
 
   std::unique_ptr<PreferenceBackend> backend_;
   Log& log_;
@@ -56,6 +71,8 @@ class Preferences : public WorldSystem {
   std::string device_id_;
   std::string progress_set_aside_;
   bool unsaved_ = false;
+  int batch_depth_ = 0;
+  bool batch_changed_ = false;
 };
 
 }  // namespace bs

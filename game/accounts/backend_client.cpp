@@ -141,6 +141,37 @@ std::function<void(const std::string&)> UserAnswer(BackendClient::Ok<BackendUser
   };
 }
 
+std::function<void(const std::string&)> SavedGameAnswer(BackendClient::Ok<BackendSavedGame> ok,
+                                                        BackendClient::Fail fail) {
+  return [ok = std::move(ok), fail = std::move(fail)](const std::string& body) {
+    json answer = json::parse(body, nullptr, false);
+    auto save = answer.is_object() ? answer.find("save") : answer.end();
+    if (!answer.is_object() || save == answer.end() || !save->is_object()) {
+      if (fail) fail(BadAnswer("answer has no save"));
+      return;
+    }
+    BackendSavedGame game;
+    game.player = Text(*save, "player");
+    game.name = Text(*save, "name");
+    auto data = save->find("data");
+    if (data != save->end() && !data->is_string()) {
+      if (fail) fail(BadAnswer("answer has unreadable save data"));
+      return;
+    }
+    game.data = Text(*save, "data");
+    auto played = save->find("played_time_ms");
+    if (played != save->end() && played->is_number_integer()) {
+      game.played_time_ms = played->get<std::int64_t>();
+    }
+    game.description = Text(*save, "description");
+    if (ok) ok(game);
+  };
+}
+
+std::string SavePath(std::string_view player, std::string_view name) {
+  return "/v1/saves/" + EncodeUrlComponent(player) + "/" + EncodeUrlComponent(name);
+}
+
 }  // namespace
 
 std::string BackendError::Describe() const {
@@ -262,6 +293,39 @@ void BackendClient::GetUserRanking(std::string_view board, std::string_view user
   Send("GET", "/v1/boards/" + EncodeUrlComponent(board) + "/ranks/" + EncodeUrlComponent(user_name),
        {}, {}, ListAnswer<std::vector<BackendScore>>("scores", ParseScores, std::move(ok), fail),
        fail);
+}
+
+void BackendClient::OpenSavedGame(std::string_view session, std::string_view player,
+                                  std::string_view name, Ok<BackendSavedGame> ok, Fail fail) {
+  Send("POST", SavePath(player, name) + "/open", {}, session, SavedGameAnswer(std::move(ok), fail),
+       fail);
+}
+
+void BackendClient::ReadSavedGame(std::string_view session, std::string_view player,
+                                  std::string_view name, Ok<BackendSavedGame> ok, Fail fail) {
+  Send("GET", SavePath(player, name), {}, session, SavedGameAnswer(std::move(ok), fail), fail);
+}
+
+void BackendClient::WriteSavedGame(std::string_view session, std::string_view player,
+                                   std::string_view name, std::string_view data,
+                                   std::int64_t played_time_ms, std::string_view description,
+                                   Ok<BackendSavedGame> ok, Fail fail) {
+  json body = {{"data", data}, {"played_time_ms", played_time_ms}, {"description", description}};
+  Send("PUT", SavePath(player, name), body.dump(), session, SavedGameAnswer(std::move(ok), fail),
+       fail);
+}
+
+void BackendClient::ReportEvent(std::string_view session, std::string_view name,
+                                const std::map<std::string, std::string>& parameters, Ok<bool> ok,
+                                Fail fail) {
+  json body = {{"name", name}};
+  if (!parameters.empty()) body["parameters"] = parameters;
+  Send(
+      "POST", "/v1/events", body.dump(), session,
+      [ok = std::move(ok)](const std::string&) {
+        if (ok) ok(true);
+      },
+      fail);
 }
 
 }  // namespace bs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,19 @@ class BackendClient {
                      std::string_view collection, Ok<std::vector<BackendScore>> ok, Fail fail);
   void GetUserRanking(std::string_view board, std::string_view user_name,
                       Ok<std::vector<BackendScore>> ok, Fail fail);
+
+  // The player's saved game of that name: open (made empty when there is none), read, write.
+  void OpenSavedGame(std::string_view session, std::string_view player, std::string_view name,
+                     Ok<BackendSavedGame> ok, Fail fail);
+  void ReadSavedGame(std::string_view session, std::string_view player, std::string_view name,
+                     Ok<BackendSavedGame> ok, Fail fail);
+  void WriteSavedGame(std::string_view session, std::string_view player, std::string_view name,
+                      std::string_view data, std::int64_t played_time_ms,
+                      std::string_view description, Ok<BackendSavedGame> ok, Fail fail);
+
+  // A usage event with text parameters; the session may be empty.
+  void ReportEvent(std::string_view session, std::string_view name,
+                   const std::map<std::string, std::string>& parameters, Ok<bool> ok, Fail fail);
 
  private:
   void Send(std::string method, std::string path, std::string body, std::string_view session,

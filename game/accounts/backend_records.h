@@ -35,6 +35,15 @@ struct BackendDocument {
   std::string updated_at;
 };
 
+// One saved game of the player; `data` is empty in the answers of open and write.
+struct BackendSavedGame {
+  std::string player;
+  std::string name;
+  std::string data;
+  std::int64_t played_time_ms = 0;
+  std::string description;
+};
+
 struct BackendScore {
   std::string score_id;
   std::string board;

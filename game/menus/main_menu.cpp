@@ -18,7 +18,9 @@
 #include "game/data/secure_prefs.h"
 #include "game/menus/advert_service.h"
 #include "game/menus/bonus_text.h"
+#include "game/menus/cloud_save.h"
 #include "game/menus/menu_links.h"
+#include "game/menus/ship_stats.h"
 #include "game/online/battle_map.h"
 #include "game/online/sea_water.h"
 
@@ -386,6 +388,11 @@ Routine MainMenu::BackRoutine(bool buy_gun_active) {
 }
 
 void MainMenu::ShowMyShip() {
+  // The ship shop, when the scene has one, shows the ship where the last one was.
+  if (ShipStats* shop = world().Find<ShipStats>()) {
+    shop->ShowMyShip();
+    return;
+  }
   const std::string chosen = SecurePrefs::GetString(world(), pref_keys::kTrenutniBrod);
   bool shown = false;
   for (const Ref<GameObject>& model : ShipModels) {
@@ -511,8 +518,8 @@ void MainMenu::CallUpdateYourGame() {
 }
 
 void MainMenu::SaveDataToCloud() {
-  // The platform's cloud saves are not part of this build; the request is only noted.
   world().log().Info("SaveDataToCloud");
+  if (CloudSave* cloud = world().Find<CloudSave>()) cloud->SaveDataToCloud();
 }
 
 // --- adverts, links, leaving

@@ -45,6 +45,32 @@ TEST_F(PreferencesTest, EveryWriteIsSavedAtOnceAndSurvivesARestart) {
   EXPECT_EQ(reopened.DeviceUniqueIdentifier(), "device-a");
 }
 
+TEST_F(PreferencesTest, ABatchSavesItsWritesOnceAtTheEndOfTheOutermostBatch) {
+  Preferences prefs = Open();
+  {
+    Preferences::Batch batch(prefs);
+    prefs.SetInt("ZLATO", 100);
+    {
+      Preferences::Batch inner(prefs);
+      prefs.SetString("nina", "Otkljucan");
+    }
+    EXPECT_EQ(disk_->saves, 0) << "the inner batch's end saves nothing";
+    prefs.DeleteKey("map3");
+    prefs.SetFloat("SpeedUpgrade", 21.0f);
+    EXPECT_EQ(prefs.GetInt("ZLATO"), 100) << "reads see the writes at once";
+    EXPECT_TRUE(disk_->entries.empty());
+  }
+  EXPECT_EQ(disk_->saves, 1);
+  EXPECT_EQ(std::get<int>(disk_->entries.at("ZLATO")), 100);
+  EXPECT_EQ(std::get<std::string>(disk_->entries.at("nina")), "Otkljucan");
+  EXPECT_EQ(std::get<float>(disk_->entries.at("SpeedUpgrade")), 21.0f);
+  {
+    Preferences::Batch unchanged(prefs);
+    prefs.SetInt("ZLATO", 100);
+  }
+  EXPECT_EQ(disk_->saves, 1) << "a batch that changed nothing saves nothing";
+}
+
 TEST_F(PreferencesTest, AKeyReadAsAnotherTypeGivesTheDefault) {
   Preferences prefs = Open();
   prefs.SetString("rank", "7");
