@@ -1,7 +1,8 @@
 #include "net/wire/byte_reader.h"
 
-#include <bit>
 #include <vector>
+
+#include "engine/math/bit_cast.h"
 
 namespace bs::net::wire {
 
@@ -54,11 +55,11 @@ std::uint64_t ByteReader::U64() {
 }
 
 float ByteReader::F32() {
-  return std::bit_cast<float>(U32());
+  return BitCast<float>(U32());
 }
 
 double ByteReader::F64() {
-  return std::bit_cast<double>(U64());
+  return BitCast<double>(U64());
 }
 
 std::string ByteReader::String(std::size_t max_bytes, const char* what) {

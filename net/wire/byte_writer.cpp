@@ -1,6 +1,6 @@
 #include "net/wire/byte_writer.h"
 
-#include <bit>
+#include "engine/math/bit_cast.h"
 
 namespace bs::net::wire {
 
@@ -18,11 +18,11 @@ void ByteWriter::U64(std::uint64_t v) {
 }
 
 void ByteWriter::F32(float v) {
-  U32(std::bit_cast<std::uint32_t>(v));
+  U32(BitCast<std::uint32_t>(v));
 }
 
 void ByteWriter::F64(double v) {
-  U64(std::bit_cast<std::uint64_t>(v));
+  U64(BitCast<std::uint64_t>(v));
 }
 
 void ByteWriter::String(std::string_view v) {
