@@ -26,6 +26,9 @@
 namespace bs {
 namespace {
 
+// The page's load time ends at the first frame; tests and the page's figures read this mark.
+EM_JS(void, MarkFirstFrame, (), { performance.mark("broadside-first-frame"); });
+
 // Everything the page's frames use; made once at start and freed when the run ends.
 struct PageRun {
   explicit PageRun(std::uint64_t seed) : world(seed) {}
@@ -35,6 +38,7 @@ struct PageRun {
   std::unique_ptr<FrameRenderer> renderer;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<WorldApp> app;
+  bool drawn = false;
 };
 
 // What a desktop run can do that a page cannot.
@@ -96,6 +100,12 @@ int Start(const CommandLine& options) {
   WorldAppHooks hooks;
   hooks.draw = [run](World& w, int width, int height, bool) {
     run->renderer->Render(w, width, height);
+    if (!run->drawn) {
+      run->drawn = true;
+      MarkFirstFrame();
+      std::cout << "broadside: first frame drawn at " << width << "x" << height << "\n"
+                << std::flush;
+    }
   };
   if (run->audio) hooks.after_frame = [run](World& w) { run->audio->Update(w); };
   hooks.on_pause = [run](bool paused) { PauseNetwork(run->world, paused); };

@@ -171,7 +171,10 @@ bool DecodeEntries(const std::string& content, PreferenceEntries& entries, std::
       error = "entry \"" + key + "\" has no single typed value";
       return false;
     }
-    const auto& [type, value] = *item.items().begin();
+    // The entry's one field, held by value: a reference into a temporary iterator would dangle.
+    const auto field = item.items().begin();
+    const std::string& type = field.key();
+    const json& value = field.value();
     if (type == "int" && value.is_number_integer() &&
         value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
         value.get<std::int64_t>() <= std::numeric_limits<int>::max()) {

@@ -17,7 +17,7 @@ EM_JS(void, bs_browser_open, (const char* address),
       { window.open(UTF8ToString(address), "_blank", "noopener,noreferrer"); });
 
 EM_JS(void, bs_browser_vibrate, (int ms), {
-  if (typeof navigator.vibrate == = "function") navigator.vibrate(ms);
+  if (navigator.vibrate) navigator.vibrate(ms);
 });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/world.h"
+#include "platform/window/browser_touch.h"
 #include "platform/window/game_window.h"
 
 namespace bs {
@@ -23,6 +24,7 @@ void End(BrowserLoop* loop, int exit_code) {
   emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
   emscripten_cancel_main_loop();
   loop->window.AttachInput(nullptr);
+  BrowserTouch::Attach(nullptr);
   std::function<void(int)> ended = std::move(loop->ended);
   delete loop;
   if (ended) ended(exit_code);
@@ -51,7 +53,9 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* da
 void StartBrowserLoop(GameWindow& window, AppDescription app,
                       std::function<void(int exit_code)> ended) {
   auto* loop = new BrowserLoop{window, std::move(app), std::move(ended)};
-  window.AttachInput(loop->app.input ? loop->app.input() : nullptr);
+  Input* input = loop->app.input ? loop->app.input() : nullptr;
+  window.AttachInput(input);
+  BrowserTouch::Attach(input);
   if (!loop->app.init()) {
     End(loop, loop->app.shutdown());
     return;
