@@ -145,21 +145,25 @@ export class GamePage {
 }
 
 // Runs a tool of the web build in a page of its own, with the page's cipher and digest, and
-// gives back what it printed.
-export async function runWebTool(context, toolsUrl, tool, args) {
+// gives back what it printed: everything its main printed, or with `until` every line up to the
+// first that matches (for a tool that goes on in the browser's frames).
+export async function runWebTool(context, toolsUrl, tool, args, until = null) {
   const page = await context.newPage();
   await page.goto(toolsUrl);
-  const lines = await page.evaluate(({ tool, args }) => new Promise((resolve, reject) => {
+  const lines = await page.evaluate(({ tool, args, until }) => new Promise((resolve, reject) => {
     Promise.all([import('/modules/ciphers/aes.js'), import('/modules/hashes/legacy.js')])
       .then(([{ cbc }, { md5 }]) => {
         globalThis.BroadsideCrypto = { cbc, md5 };
         const printed = [];
         window.Module = {
-          print: (line) => printed.push(line),
+          print: (line) => {
+            printed.push(line);
+            if (until && new RegExp(until).test(line)) resolve(printed);
+          },
           printErr: (line) => printed.push('error: ' + line),
           onRuntimeInitialized: () => {
             window.Module.callMain(args);
-            resolve(printed);
+            if (!until) resolve(printed);
           },
           onAbort: (reason) => reject(new Error(String(reason))),
         };
@@ -167,7 +171,7 @@ export async function runWebTool(context, toolsUrl, tool, args) {
         script.src = tool + '.js';
         document.body.appendChild(script);
       }, reject);
-  }), { tool, args });
+  }), { tool, args, until: until?.source ?? null });
   await page.close();
   return lines;
 }
