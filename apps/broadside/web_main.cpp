@@ -108,7 +108,11 @@ int Start(const CommandLine& options) {
     }
   };
   if (run->audio) hooks.after_frame = [run](World& w) { run->audio->Update(w); };
-  hooks.on_pause = [run](bool paused) { PauseNetwork(run->world, paused); };
+  hooks.on_pause = [run](bool paused) {
+    run->world.log().Info(paused ? "the page is hidden: the game goes to the background"
+                                 : "the page is shown again: the game comes back");
+    PauseNetwork(run->world, paused);
+  };
   hooks.end = EndRun;
   run->app = std::make_unique<WorldApp>(world, limits, hooks);
   StartBrowserLoop(*run->window, run->app->Describe(), [run](int exit_code) {

@@ -70,3 +70,19 @@ test('tapping the leave button and then yes leaves the battle for the main menu'
   await game.waitForLine(leaving, 15000);
   await context.close();
 });
+
+test('the page going hidden sends the game to the background and back', async () => {
+  const { context, game } = await openSandbox();
+  const setHidden = (hidden) => game.page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState',
+                          { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await game.waitForLine(/^the page is hidden: the game goes to the background$/);
+  assert.equal(game.linesMatching(/the game comes back/).length, 0);
+  await setHidden(false);
+  await game.waitForLine(/^the page is shown again: the game comes back$/);
+  await context.close();
+});
