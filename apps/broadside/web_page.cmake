@@ -17,7 +17,6 @@ target_link_options(broadside PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
-  -sEXPORTED_RUNTIME_METHODS=[setCanvasSize]
   "SHELL:--preload-file ${BROADSIDE_FONT_DejaVuSans}@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${BROADSIDE_FONT_DejaVuSans-Bold}@/fonts/DejaVuSans-Bold.ttf")
 

@@ -86,3 +86,17 @@ test('the page going hidden sends the game to the background and back', async ()
   await game.waitForLine(/^the page is shown again: the game comes back$/);
   await context.close();
 });
+
+test('turning the phone upright redraws the battle on the upright canvas', async () => {
+  const { context, game } = await openSandbox();
+  await game.page.setViewportSize({ width: 390, height: 844 });
+  await game.frames(20);
+  assert.deepEqual(await game.page.evaluate(() => [canvas.width, canvas.height]), [780, 1688]);
+  const [sky, sea] = await areaColours(game.page, await game.page.screenshot(), [
+    [0.6, 0.05, 0.9, 0.15],  // sky above the horizon, now a third of the way down
+    [0.6, 0.45, 0.9, 0.55],  // open water right of the ship
+  ]);
+  assert.ok(sky.mean[2] > 180 && sky.mean[2] > sky.mean[0] + 30, `sky: ${sky.mean}`);
+  assert.ok(sea.mean[2] < 150 && sea.mean[2] > sea.mean[0] + 25, `sea: ${sea.mean}`);
+  await context.close();
+});
