@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,8 +54,14 @@ HttpHeaders ResponseHeaders(emscripten_fetch_t* fetch) {
   emscripten_fetch_get_response_headers(fetch, text.data(), text.size());
   char** unpacked = emscripten_fetch_unpack_response_headers(text.c_str());
   if (unpacked == nullptr) return headers;
+  // Emscripten splits the lines at the colon but keeps the spaces and line ends around them.
+  auto trimmed = [](std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::string();
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+  };
   for (char** entry = unpacked; entry[0] != nullptr && entry[1] != nullptr; entry += 2) {
-    headers.emplace_back(entry[0], entry[1]);
+    headers.emplace_back(trimmed(entry[0]), trimmed(entry[1]));
   }
   emscripten_fetch_free_unpacked_response_headers(unpacked);
   return headers;
