@@ -11,8 +11,11 @@
 #include <sstream>
 #include <vector>
 
+#include "backend/api_error.h"
 #include "backend/board_period.h"
+#include "backend/client_address.h"
 #include "backend/names.h"
+#include "backend/router.h"
 
 namespace bs::backend {
 namespace {
@@ -24,16 +27,10 @@ constexpr std::int64_t kMaxPlayedTimeMs = 1'000'000'000'000'000;
 constexpr std::size_t kMaxPassword = 1024;
 constexpr std::size_t kMaxDescription = 1000;
 constexpr int kDocumentsPerScore = 20;
+constexpr int kMaxTopCount = 100;
 constexpr std::size_t kMaxWaitingLogins = 1024;
 // The status of an answer that a handler gives later through the call's reply.
 constexpr int kAnswerLater = 0;
-
-// A refusal with its HTTP status, error code and message.
-struct ApiError {
-  int status;
-  std::string code;
-  std::string message;
-};
 
 void LogLine(const std::string& line) {
   std::fprintf(stderr, "backend: %s\n", line.c_str());
@@ -121,31 +118,6 @@ std::int64_t WholeField(const json& value, const std::string& name, std::int64_t
   return number;
 }
 
-std::int64_t ParseId(const std::string& text) {
-  if (text.empty() || text.size() > 18 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    throw ApiError{404, "not_found", "no such id"};
-  }
-  return std::stoll(text);
-}
-
-std::map<std::string, std::string> ParseQuery(std::string_view query) {
-  std::map<std::string, std::string> out;
-  while (!query.empty()) {
-    std::size_t amp = query.find('&');
-    std::string_view pair = query.substr(0, amp);
-    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-    if (pair.empty()) continue;
-    std::size_t eq = pair.find('=');
-    auto key = DecodePathSegment(pair.substr(0, eq));
-    auto value =
-        DecodePathSegment(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
-    if (!key || !value) throw ApiError{400, "bad_path", "broken escape in the query"};
-    out[*key] = *value;
-  }
-  return out;
-}
-
 int QueryNumber(const std::map<std::string, std::string>& query, const std::string& name,
                 int fallback, int low, int high) {
   auto found = query.find(name);
@@ -160,10 +132,6 @@ int QueryNumber(const std::map<std::string, std::string>& query, const std::stri
   return number;
 }
 
-void CheckName(bool ok, const std::string& what) {
-  if (!ok) throw ApiError{400, "bad_path", "not a valid " + what};
-}
-
 bool SameSecret(const std::string& given, const std::string& expected) {
   return given.size() == expected.size() &&
          sodium_memcmp(given.data(), expected.data(), given.size()) == 0;
@@ -173,11 +141,10 @@ bool SameSecret(const std::string& given, const std::string& expected) {
 
 struct Api::Call {
   HttpRequest request;
-  // Shared with the reply, which counts the answer under its route when it is sent.
-  std::shared_ptr<Route> route = std::make_shared<Route>(Route::kOther);
+  const Endpoint* endpoint = nullptr;
   std::vector<std::string> path;
   std::map<std::string, std::string> query;
-  std::chrono::steady_clock::time_point started;
+  std::string user;  // the session's user, on endpoints for a session
   Api::Reply reply;  // for handlers that answer later
 
   json Body() const {
@@ -195,28 +162,74 @@ HttpResponse Api::Error(int status, std::string_view code, std::string_view mess
   return JsonAnswer(status, {{"error", {{"code", code}, {"message", message}}}});
 }
 
+// Each endpoint of the service, one row each, in the order the metrics list them.
+std::span<const Api::Endpoint> Api::Endpoints() {
+  using enum Access;
+  constexpr bool kSlow = true;
+  constexpr bool kFast = false;
+  static const Endpoint kEndpoints[] = {
+      {"POST", "/v1/users", &Api::CreateUser, kService, kSlow, "create_user"},
+      {"POST", "/v1/sessions", &Api::Authenticate, kService, kSlow, "authenticate"},
+      {"POST", "/v1/documents/{db}/{collection}", &Api::InsertDocument, kSession, kFast,
+       "insert_document"},
+      {"GET", "/v1/documents/{db}/{collection}", &Api::QueryDocuments, kService, kFast,
+       "query_documents"},
+      {"PUT", "/v1/documents/{db}/{collection}/{id}", &Api::UpdateDocument, kSession, kFast,
+       "update_document"},
+      {"POST", "/v1/boards/{board}/scores", &Api::SaveScore, kSession, kFast, "save_score"},
+      {"PUT", "/v1/scores/{score_id}", &Api::EditScore, kSession, kFast, "edit_score"},
+      {"GET", "/v1/boards/{board}/top", &Api::Top, kService, kFast, "top"},
+      {"GET", "/v1/boards/{board}/ranks/{user_name}", &Api::Rank, kService, kFast, "rank"},
+      {"POST", "/v1/saves/{player}/{name}/open", &Api::OpenSave, kSession, kFast, "open_save"},
+      {"GET", "/v1/saves/{player}/{name}", &Api::ReadSave, kSession, kFast, "read_save"},
+      {"PUT", "/v1/saves/{player}/{name}", &Api::WriteSave, kSession, kFast, "write_save"},
+      {"POST", "/v1/events", &Api::Event, kService, kFast, "event"},
+      {"GET", "/version.txt", &Api::Version, kAnyone, kFast, "version"},
+      {"GET", "/healthz", &Api::Health, kAnyone, kFast, "healthz"},
+      {"GET", "/metrics", &Api::MetricsText, kAnyone, kFast, "metrics"},
+  };
+  return kEndpoints;
+}
+
+std::vector<std::string> Api::RouteNames() {
+  std::vector<std::string> names;
+  for (const Endpoint& endpoint : Endpoints()) names.emplace_back(endpoint.metric);
+  return names;
+}
+
 void Api::Handle(HttpRequest request, Reply reply) {
   auto call = std::make_shared<Call>();
-  call->started = std::chrono::steady_clock::now();
+  auto started = std::chrono::steady_clock::now();
   call->request = std::move(request);
-  auto finish = [this, route = call->route, started = call->started, reply](HttpResponse response) {
+  std::span<const Endpoint> endpoints = Endpoints();
+  // Counts the answer under its route (past the table: "other") when it is sent.
+  auto finish = [this, started, reply](std::size_t route, HttpResponse response) {
     auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                       std::chrono::steady_clock::now() - started)
                       .count();
-    parts_.metrics.Count(*route, response.status, micros);
+    parts_.metrics.Count(route, response.status, micros);
     reply(std::move(response));
   };
-  call->reply = finish;
-  auto answer = [this, call, finish] {
+  try {
+    RequestTarget target = ParseTarget(call->request.target);
+    call->endpoint = &FindRoute(endpoints, call->request.method, target.path);
+    call->path = std::move(target.path);
+    call->query = std::move(target.query);
+  } catch (const ApiError& error) {
+    finish(endpoints.size(), Error(error.status, error.code, error.message));
+    return;
+  }
+  std::size_t route = static_cast<std::size_t>(call->endpoint - endpoints.data());
+  call->reply = [finish, route](HttpResponse response) { finish(route, std::move(response)); };
+  auto answer = [this, call] {
     HttpResponse response = Answer(*call);
-    if (response.status != kAnswerLater) finish(std::move(response));
+    if (response.status != kAnswerLater) call->reply(std::move(response));
   };
-  bool slow = call->request.method == "POST" &&
-              (call->request.target == "/v1/users" || call->request.target == "/v1/sessions");
-  if (slow) {
-    // A flood of logins waits in a bounded line; beyond it the server says it is busy.
+  if (call->endpoint->slow) {
+    // A flood of logins waits in a bounded line; beyond it the server says it is busy, counted
+    // under "other" as the route never ran.
     if (!parts_.slow_work.TryPost(answer, kMaxWaitingLogins)) {
-      finish(Error(503, "unavailable", "the server is busy; try again shortly"));
+      finish(endpoints.size(), Error(503, "unavailable", "the server is busy; try again shortly"));
     }
   } else {
     answer();
@@ -225,111 +238,11 @@ void Api::Handle(HttpRequest request, Reply reply) {
 
 HttpResponse Api::Answer(Call& call) {
   try {
-    const std::string& target = call.request.target;
-    std::size_t question = target.find('?');
-    std::string_view path = std::string_view(target).substr(0, question);
-    if (question != std::string::npos) {
-      call.query = ParseQuery(std::string_view(target).substr(question + 1));
-    }
-    if (path.empty() || path.front() != '/') throw ApiError{400, "bad_path", "bad request target"};
-    for (std::size_t start = 1; start <= path.size();) {
-      std::size_t slash = path.find('/', start);
-      if (slash == std::string_view::npos) slash = path.size();
-      auto segment = DecodePathSegment(path.substr(start, slash - start));
-      if (!segment) throw ApiError{400, "bad_path", "broken escape in the path"};
-      call.path.push_back(std::move(*segment));
-      start = slash + 1;
-    }
-    const std::string& method = call.request.method;
-    const auto& p = call.path;
-    std::size_t n = p.size();
-    // Each route: its path shape and, by method, its handler.
-    struct Choice {
-      const char* method;
-      Route route;
-    };
-    std::vector<Choice> choices;
-    if (n == 1 && p[0] == "version.txt") {
-      choices = {{"GET", Route::kVersion}};
-    } else if (n == 1 && p[0] == "healthz") {
-      choices = {{"GET", Route::kHealth}};
-    } else if (n == 1 && p[0] == "metrics") {
-      choices = {{"GET", Route::kMetrics}};
-    } else if (n >= 2 && p[0] == "v1") {
-      if (n == 2 && p[1] == "users") {
-        choices = {{"POST", Route::kCreateUser}};
-      } else if (n == 2 && p[1] == "sessions") {
-        choices = {{"POST", Route::kAuthenticate}};
-      } else if (n == 2 && p[1] == "events") {
-        choices = {{"POST", Route::kEvent}};
-      } else if (n == 4 && p[1] == "documents") {
-        choices = {{"POST", Route::kInsertDocument}, {"GET", Route::kQueryDocuments}};
-      } else if (n == 5 && p[1] == "documents") {
-        choices = {{"PUT", Route::kUpdateDocument}};
-      } else if (n == 4 && p[1] == "boards" && p[3] == "scores") {
-        choices = {{"POST", Route::kSaveScore}};
-      } else if (n == 4 && p[1] == "boards" && p[3] == "top") {
-        choices = {{"GET", Route::kTop}};
-      } else if (n == 5 && p[1] == "boards" && p[3] == "ranks") {
-        choices = {{"GET", Route::kRank}};
-      } else if (n == 3 && p[1] == "scores") {
-        choices = {{"PUT", Route::kEditScore}};
-      } else if (n == 4 && p[1] == "saves") {
-        choices = {{"GET", Route::kReadSave}, {"PUT", Route::kWriteSave}};
-      } else if (n == 5 && p[1] == "saves" && p[4] == "open") {
-        choices = {{"POST", Route::kOpenSave}};
-      }
-    }
-    if (choices.empty()) throw ApiError{404, "not_found", "no such route"};
-    bool matched = false;
-    for (const Choice& choice : choices) {
-      if (method == choice.method) {
-        *call.route = choice.route;
-        matched = true;
-      }
-    }
-    if (!matched) throw ApiError{405, "method_not_allowed", "this path takes another method"};
-    switch (*call.route) {
-      case Route::kVersion:
-        return Version();
-      case Route::kHealth:
-        return Health();
-      case Route::kMetrics:
-        return MetricsText();
-      default:
-        break;
-    }
-    CheckServiceCredentials(call.request);
-    switch (*call.route) {
-      case Route::kCreateUser:
-        return CreateUser(call);
-      case Route::kAuthenticate:
-        return Authenticate(call);
-      case Route::kInsertDocument:
-        return InsertDocument(call);
-      case Route::kQueryDocuments:
-        return QueryDocuments(call);
-      case Route::kUpdateDocument:
-        return UpdateDocument(call);
-      case Route::kSaveScore:
-        return SaveScore(call);
-      case Route::kEditScore:
-        return EditScore(call);
-      case Route::kTop:
-        return Top(call);
-      case Route::kRank:
-        return Rank(call);
-      case Route::kOpenSave:
-        return OpenSave(call);
-      case Route::kReadSave:
-        return ReadSave(call);
-      case Route::kWriteSave:
-        return WriteSave(call);
-      case Route::kEvent:
-        return Event(call);
-      default:
-        throw ApiError{404, "not_found", "no such route"};
-    }
+    const Endpoint& endpoint = *call.endpoint;
+    if (endpoint.access != Access::kAnyone) CheckServiceCredentials(call.request);
+    CheckPathParts(endpoint.pattern, call.path);
+    if (endpoint.access == Access::kSession) call.user = RequireSession(call.request);
+    return (this->*endpoint.handler)(call);
   } catch (const ApiError& error) {
     HttpResponse response = Error(error.status, error.code, error.message);
     return response;
@@ -406,9 +319,9 @@ HttpResponse Api::Authenticate(Call& call) {
   if (!IsUserName(user_name) || password.size() > kMaxPassword) {
     throw ApiError{401, "bad_credentials", "wrong user name or password"};
   }
-  std::int64_t now = parts_.clock();
-  const std::string& address = call.request.remote_address;
-  if (std::int64_t wait = parts_.throttle.WaitMs(user_name, address, now); wait > 0) {
+  std::string address = ClientAddress(call.request, options_.trusted_proxy);
+  LoginThrottle::Attempt attempt = parts_.throttle.Begin(user_name, address, parts_.clock());
+  if (std::int64_t wait = attempt.WaitMs(); wait > 0) {
     HttpResponse response =
         Error(429, "too_many_attempts", "too many failed logins; wait before trying again");
     response.retry_after_s = (wait + 999) / 1000;
@@ -416,11 +329,11 @@ HttpResponse Api::Authenticate(Call& call) {
   }
   std::optional<UserRecord> user = parts_.storage.FindUser(user_name);
   if (!user || !parts_.hasher.Verify(user->password_hash, password)) {
-    parts_.throttle.Failed(user_name, address, now);
+    attempt.Failed();
     LogLine("failed login for user " + user_name + " from " + address);
     throw ApiError{401, "bad_credentials", "wrong user name or password"};
   }
-  parts_.throttle.Succeeded(user_name);
+  attempt.Succeeded();
   HttpResponse response;
   response.body = SessionAnswer(*user);
   return response;
@@ -429,9 +342,7 @@ HttpResponse Api::Authenticate(Call& call) {
 HttpResponse Api::InsertDocument(Call& call) {
   const std::string& db = call.path[2];
   const std::string& collection = call.path[3];
-  CheckName(IsCollectionName(db), "database name");
-  CheckName(IsCollectionName(collection), "collection name");
-  std::string owner = RequireSession(call.request);
+  const std::string& owner = call.user;
   json body = call.Body();
   std::string text = TextField(body, "document");
   if (!IsStorableText(text, call.request.body.size())) {
@@ -446,8 +357,6 @@ HttpResponse Api::InsertDocument(Call& call) {
 HttpResponse Api::QueryDocuments(Call& call) {
   const std::string& db = call.path[2];
   const std::string& collection = call.path[3];
-  CheckName(IsCollectionName(db), "database name");
-  CheckName(IsCollectionName(collection), "collection name");
   int limit = QueryNumber(call.query, "limit", 100, 1, 100);
   std::optional<std::string_view> owner;
   if (auto found = call.query.find("owner"); found != call.query.end()) {
@@ -464,10 +373,8 @@ HttpResponse Api::QueryDocuments(Call& call) {
 HttpResponse Api::UpdateDocument(Call& call) {
   const std::string& db = call.path[2];
   const std::string& collection = call.path[3];
-  CheckName(IsCollectionName(db), "database name");
-  CheckName(IsCollectionName(collection), "collection name");
-  std::int64_t id = ParseId(call.path[4]);
-  std::string owner = RequireSession(call.request);
+  std::int64_t id = PathId(call.path[4]);
+  const std::string& owner = call.user;
   json body = call.Body();
   std::string text = TextField(body, "document");
   if (!IsStorableText(text, call.request.body.size())) {
@@ -515,8 +422,7 @@ Scoreboards::WriteDone ScoreAnswer(const Api::Reply& reply) {
 
 HttpResponse Api::SaveScore(Call& call) {
   const std::string& board = call.path[2];
-  CheckName(IsBoardName(board), "board name");
-  std::string acting = RequireSession(call.request);
+  const std::string& acting = call.user;
   json body = call.Body();
   std::string user_name = TextField(body, "user_name");
   std::int64_t value = WholeField(Field(body, "score"), "score", -kMaxScore, kMaxScore);
@@ -530,8 +436,8 @@ HttpResponse Api::SaveScore(Call& call) {
 }
 
 HttpResponse Api::EditScore(Call& call) {
-  std::int64_t id = ParseId(call.path[2]);
-  std::string acting = RequireSession(call.request);
+  std::int64_t id = PathId(call.path[2]);
+  const std::string& acting = call.user;
   json body = call.Body();
   std::int64_t value = WholeField(Field(body, "score"), "score", -kMaxScore, kMaxScore);
   parts_.scoreboards.EditAsync(id, acting, value, parts_.clock(), ScoreAnswer(call.reply));
@@ -541,6 +447,48 @@ HttpResponse Api::EditScore(Call& call) {
 }
 
 namespace {
+
+std::string Dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Attaches documents to the scores within `budget` bytes of JSON: first every score's newest
+// document in rank order, then every score's second newest, and so on, so that one player's
+// many or large documents never push the others' latest display names out. A score's documents
+// stay the newest run of its own, oldest first. True when some were left out, here or already
+// when they were read.
+bool AttachWithin(const std::vector<std::optional<DocumentRun>>& documents, std::size_t budget,
+                  json& scores) {
+  std::vector<std::vector<json>> newest_first(documents.size());
+  std::vector<bool> open(documents.size(), true);
+  bool truncated = false;
+  for (const std::optional<DocumentRun>& run : documents) truncated = truncated || run->cut;
+  for (bool attached = true; attached;) {
+    attached = false;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      const std::vector<DocumentRecord>& own = documents[i]->documents;
+      std::size_t taken = newest_first[i].size();
+      if (!open[i] || taken == own.size()) continue;
+      json document = DocumentJson(own[own.size() - 1 - taken]);
+      std::size_t bytes = Dump(document).size() + 1;  // with its separating comma
+      if (bytes > budget) {
+        open[i] = false;
+        truncated = true;
+        continue;
+      }
+      budget -= bytes;
+      newest_first[i].push_back(std::move(document));
+      attached = true;
+    }
+  }
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    json& attached = scores[i]["documents"];
+    for (auto it = newest_first[i].rbegin(); it != newest_first[i].rend(); ++it) {
+      attached.push_back(std::move(*it));
+    }
+  }
+  return truncated;
+}
 
 std::int32_t RequestedPeriod(const std::string& board,
                              const std::map<std::string, std::string>& query, std::int64_t now) {
@@ -555,8 +503,7 @@ std::int32_t RequestedPeriod(const std::string& board,
 
 HttpResponse Api::Top(Call& call) {
   const std::string& board = call.path[2];
-  CheckName(IsBoardName(board), "board name");
-  int count = QueryNumber(call.query, "n", 10, 1, 100);
+  int count = QueryNumber(call.query, "n", 10, 1, kMaxTopCount);
   std::optional<std::string> db;
   std::optional<std::string> collection;
   if (auto found = call.query.find("db"); found != call.query.end()) db = found->second;
@@ -571,36 +518,35 @@ HttpResponse Api::Top(Call& call) {
   }
   std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
   std::vector<RankedScore> top = parts_.scoreboards.Top(board, period, count);
-  std::vector<std::optional<std::vector<DocumentRecord>>> documents(top.size());
-  if (db) {
-    std::vector<std::string> owners;
-    for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
-    std::uint64_t generation = attached_documents_.Generation();
-    documents = attached_documents_.Get(*db, *collection, owners);
-    for (std::size_t i = 0; i < top.size(); ++i) {
-      if (documents[i]) continue;
-      documents[i] = parts_.storage.QueryDocuments(*db, *collection, owners[i], kDocumentsPerScore);
-      attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
-    }
-  }
   json scores = json::array();
+  for (const RankedScore& ranked : top) scores.push_back(ScoreJson(ranked, true));
+  if (!db) return JsonAnswer(200, {{"scores", scores}});
+  std::vector<std::string> owners;
+  for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
+  std::uint64_t generation = attached_documents_.Generation();
+  std::vector<std::optional<DocumentRun>> documents =
+      attached_documents_.Get(*db, *collection, owners);
   for (std::size_t i = 0; i < top.size(); ++i) {
-    json entry = ScoreJson(top[i], true);
-    if (db) {
-      json attached = json::array();
-      for (const DocumentRecord& d : *documents[i]) attached.push_back(DocumentJson(d));
-      entry["documents"] = std::move(attached);
-    }
-    scores.push_back(std::move(entry));
+    if (documents[i]) continue;
+    // A score's share of the bound, whatever the count asked for: what is read per request stays
+    // within the bound too, and one cache entry serves every count.
+    documents[i] = parts_.storage.NewestDocuments(*db, *collection, owners[i], kDocumentsPerScore,
+                                                  options_.top_answer_limit / kMaxTopCount);
+    attached_documents_.Put(generation, *db, *collection, owners[i], *documents[i]);
   }
-  return JsonAnswer(200, {{"scores", scores}});
+  for (json& entry : scores) entry["documents"] = json::array();
+  json answer = {{"scores", scores}, {"truncated", true}};
+  bool truncated = AttachWithin(
+      documents,
+      options_.top_answer_limit - std::min(options_.top_answer_limit, Dump(answer).size()),
+      answer["scores"]);
+  if (!truncated) answer.erase("truncated");
+  return JsonAnswer(200, answer);
 }
 
 HttpResponse Api::Rank(Call& call) {
   const std::string& board = call.path[2];
   const std::string& user_name = call.path[4];
-  CheckName(IsBoardName(board), "board name");
-  CheckName(IsUserName(user_name), "user name");
   std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
   std::optional<RankedScore> ranked = parts_.scoreboards.RankOf(board, period, user_name);
   if (!ranked) throw ApiError{404, "not_found", "the user has no score on this board"};
@@ -620,9 +566,7 @@ void CheckSaveOwner(const std::string& player, const std::string& acting) {
 HttpResponse Api::OpenSave(Call& call) {
   const std::string& player = call.path[2];
   const std::string& name = call.path[3];
-  CheckName(IsUserName(player), "player name");
-  CheckName(IsSaveName(name), "saved-game name");
-  CheckSaveOwner(player, RequireSession(call.request));
+  CheckSaveOwner(player, call.user);
   SaveRecord save = parts_.storage.OpenSave(player, name, parts_.clock());
   return JsonAnswer(200, {{"save", SaveJson(save, false)}});
 }
@@ -630,9 +574,7 @@ HttpResponse Api::OpenSave(Call& call) {
 HttpResponse Api::ReadSave(Call& call) {
   const std::string& player = call.path[2];
   const std::string& name = call.path[3];
-  CheckName(IsUserName(player), "player name");
-  CheckName(IsSaveName(name), "saved-game name");
-  CheckSaveOwner(player, RequireSession(call.request));
+  CheckSaveOwner(player, call.user);
   std::optional<SaveRecord> save = parts_.storage.FindSave(player, name);
   if (!save) throw ApiError{404, "not_found", "no such saved game"};
   return JsonAnswer(200, {{"save", SaveJson(*save, true)}});
@@ -641,9 +583,7 @@ HttpResponse Api::ReadSave(Call& call) {
 HttpResponse Api::WriteSave(Call& call) {
   const std::string& player = call.path[2];
   const std::string& name = call.path[3];
-  CheckName(IsUserName(player), "player name");
-  CheckName(IsSaveName(name), "saved-game name");
-  CheckSaveOwner(player, RequireSession(call.request));
+  CheckSaveOwner(player, call.user);
   json body = call.Body();
   SaveRecord save;
   save.player = player;
@@ -699,7 +639,7 @@ HttpResponse Api::Event(Call& call) {
   return JsonAnswer(202, {{"accepted", true}});
 }
 
-HttpResponse Api::Version() {
+HttpResponse Api::Version(Call&) {
   HttpResponse response;
   response.content_type = "text/plain";
   if (options_.version_file) {
@@ -717,7 +657,7 @@ HttpResponse Api::Version() {
   return response;
 }
 
-HttpResponse Api::Health() {
+HttpResponse Api::Health(Call&) {
   bool ok = false;
   try {
     ok = parts_.storage.Ping();
@@ -725,10 +665,13 @@ HttpResponse Api::Health() {
     LogLine(std::string("health check: ") + error.what());
   }
   if (!ok) return Error(503, "unavailable", "the storage does not answer");
+  if (std::optional<std::string> failure = parts_.storage.WriteFailure()) {
+    return Error(503, "unavailable", "writes are failing: " + *failure);
+  }
   return JsonAnswer(200, {{"status", "ok"}});
 }
 
-HttpResponse Api::MetricsText() {
+HttpResponse Api::MetricsText(Call&) {
   HttpResponse response;
   response.content_type = "text/plain; version=0.0.4";
   response.body =

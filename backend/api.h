@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "backend/clock.h"
 #include "backend/document_cache.h"
@@ -24,13 +27,38 @@ struct ApiOptions {
   // The version text as given, or a file whose whole content is the version text.
   std::optional<std::string> version_text;
   std::optional<std::string> version_file;
+  // The address of the TLS proxy in front, whose X-Forwarded-For names the client of a login.
+  std::optional<std::string> trusted_proxy;
+  // The largest top-N answer in bytes: attached documents beyond it are left out.
+  std::size_t top_answer_limit = 1 << 20;
+  std::size_t document_cache_limit = 16 << 20;
 };
 
 // The HTTP JSON API of the backend: routes a request, checks the service credentials and the
 // session, validates the body and answers. Fast requests are answered on the calling thread;
 // password hashing runs on the slow-work queue and answers from there.
 class Api {
+  struct Call;
+
  public:
+  // Who may call an endpoint: anyone, a service client (X-Api-Key and X-Api-Secret), or a service
+  // client with a live session (Authorization: Bearer).
+  enum class Access { kAnyone, kService, kSession };
+
+  // One endpoint of the service. Its pattern's {parts} are checked by their names before the
+  // handler runs; slow endpoints hash passwords and wait in the bounded slow-work line.
+  struct Endpoint {
+    std::string_view method;
+    std::string_view pattern;
+    HttpResponse (Api::*handler)(Call& call);
+    Access access;
+    bool slow;
+    std::string_view metric;
+  };
+  static std::span<const Endpoint> Endpoints();
+  // The endpoints' metric names, in the order of the table.
+  static std::vector<std::string> RouteNames();
+
   struct Parts {
     Storage& storage;
     Scoreboards& scoreboards;
@@ -50,7 +78,6 @@ class Api {
   static HttpResponse Error(int status, std::string_view code, std::string_view message);
 
  private:
-  struct Call;
   HttpResponse Answer(Call& call);
   HttpResponse CreateUser(Call& call);
   HttpResponse Authenticate(Call& call);
@@ -65,9 +92,9 @@ class Api {
   HttpResponse ReadSave(Call& call);
   HttpResponse WriteSave(Call& call);
   HttpResponse Event(Call& call);
-  HttpResponse Version();
-  HttpResponse Health();
-  HttpResponse MetricsText();
+  HttpResponse Version(Call& call);
+  HttpResponse Health(Call& call);
+  HttpResponse MetricsText(Call& call);
 
   void CheckServiceCredentials(const HttpRequest& request) const;
   std::string RequireSession(const HttpRequest& request);
@@ -75,7 +102,7 @@ class Api {
 
   ApiOptions options_;
   Parts parts_;
-  DocumentCache attached_documents_{10000};
+  DocumentCache attached_documents_{options_.document_cache_limit};
 };
 
 }  // namespace bs::backend

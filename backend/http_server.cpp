@@ -1,15 +1,27 @@
 #include "backend/http_server.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/version.hpp>
+#include <cstdio>
 #include <thread>
+#include <unordered_set>
 #include <vector>
+
+#include "backend/connection_limits.h"
+#include "backend/work_queue.h"
 
 namespace bs::backend {
 namespace {
@@ -18,35 +30,140 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
-constexpr auto kIdleTimeout = std::chrono::seconds(60);
+// Writes waiting for a thread; beyond this the server answers that it is busy.
+constexpr std::size_t kMaxWaitingWrites = 1024;
+// Connections being told "too many connections" at leisure; beyond this they are told at once.
+constexpr int kMaxRefusing = 32;
+// Descriptors kept free of connections: database files, reader connections, logs, refusals.
+constexpr std::size_t kReservedDescriptors = 64 + kMaxRefusing;
+constexpr auto kRefusalLinger = std::chrono::seconds(1);
+// How long running out of descriptors counts as being busy.
+constexpr auto kStarvedFor = std::chrono::seconds(10);
+constexpr auto kFirstAcceptPause = std::chrono::milliseconds(10);
+constexpr auto kLongestAcceptPause = std::chrono::milliseconds(1000);
+
+void LogLine(const std::string& line) {
+  std::fprintf(stderr, "backend: %s\n", line.c_str());
+}
+
+// The most connections the process's descriptor limit leaves room for.
+std::size_t DescriptorRoom() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return SIZE_MAX;
+  }
+  auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
+  return descriptors > kReservedDescriptors + 1 ? descriptors - kReservedDescriptors : 1;
+}
+
+// The answer to a connection shed while the process is out of descriptors, written at once.
+const std::string& ShedAnswer() {
+  static const std::string answer = [] {
+    std::string body = Api::Error(503, "too_many_connections",
+                                  "the server is out of connections; try again "
+                                  "shortly")
+                           .body;
+    return "HTTP/1.1 503 Service Unavailable\r\nServer: broadside-backend\r\n"
+           "Content-Type: application/json\r\nRetry-After: 1\r\nConnection: close\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  }();
+  return answer;
+}
+
+// Writes the answer into the socket's empty send buffer and closes: for connections turned away
+// when lingering over them would cost what is short.
+void TellAndClose(tcp::socket& socket) {
+  beast::error_code ec;
+  socket.non_blocking(true, ec);
+  socket.write_some(asio::buffer(ShedAnswer()), ec);
+  socket.shutdown(tcp::socket::shutdown_both, ec);
+  socket.close(ec);
+}
+
+bool OutOfDescriptors(const beast::error_code& ec) {
+  namespace errc = boost::system::errc;
+  return ec == errc::too_many_files_open || ec == errc::too_many_files_open_in_system ||
+         ec == errc::no_buffer_space || ec == errc::not_enough_memory;
+}
+
+// What every connection of one server shares.
+struct Shared {
+  Shared(Api& api, const HttpServer::Options& options, std::size_t max_connections)
+      : api(api),
+        writes(std::max(1, options.threads)),
+        limits(max_connections, options.max_connections_per_address),
+        body_limit(options.body_limit),
+        idle_timeout(options.idle_timeout),
+        busy_idle_timeout(options.busy_idle_timeout) {}
+
+  // Near the cap, or recently so, or recently out of descriptors.
+  bool Busy() const {
+    return limits.Busy() || SteadyClock::now().time_since_epoch().count() < busy_until.load();
+  }
+  // Counts as busy until at least `until`.
+  void BusyUntil(SteadyClock::time_point until) {
+    SteadyClock::rep ticks = until.time_since_epoch().count();
+    SteadyClock::rep seen = busy_until.load();
+    while (seen < ticks && !busy_until.compare_exchange_weak(seen, ticks)) {
+    }
+  }
+
+  Api& api;
+  WorkQueue writes;
+  ConnectionLimits limits;
+  std::size_t body_limit;
+  std::chrono::milliseconds idle_timeout;
+  std::chrono::milliseconds busy_idle_timeout;
+  std::atomic<SteadyClock::rep> busy_until{0};
+  std::atomic<int> refusing{0};
+};
+
+class Connection;
+
+// One event loop, and the connections on it that are waiting for a request (touched only on
+// the loop's own thread).
+struct Loop {
+  asio::io_context context{1};
+  std::unordered_set<Connection*> waiting;
+  asio::steady_timer trim{context};
+};
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, Api& api, std::size_t body_limit)
-      : stream_(std::move(socket)), api_(api), body_limit_(body_limit) {
+  Connection(tcp::socket socket, std::string address, Loop& loop, Shared& shared)
+      : stream_(std::move(socket)), address_(std::move(address)), loop_(loop), shared_(shared) {
     beast::error_code ec;
-    auto endpoint = stream_.socket().remote_endpoint(ec);
-    if (!ec) address_ = endpoint.address().to_string();
     stream_.socket().set_option(tcp::no_delay(true), ec);
   }
+  ~Connection() { shared_.limits.Close(address_); }
 
   void Start() { ReadNext(); }
+
+  // Closes the connection when it has waited longer than `limit` for a request.
+  void CloseIfWaitingSince(SteadyClock::time_point before) {
+    if (waiting_since_ <= before) Close();
+  }
 
  private:
   void ReadNext() {
     parser_.emplace();
-    parser_->body_limit(body_limit_);
+    parser_->body_limit(shared_.body_limit);
     parser_->header_limit(kHeaderLimit);
-    stream_.expires_after(kIdleTimeout);
+    waiting_since_ = SteadyClock::now();
+    stream_.expires_after(shared_.Busy() ? shared_.busy_idle_timeout : shared_.idle_timeout);
+    loop_.waiting.insert(this);
     http::async_read(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
   }
 
   void OnRead(beast::error_code ec) {
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+    loop_.waiting.erase(this);
+    if (closed_ || ec == http::error::end_of_stream || ec == beast::error::timeout ||
         ec == asio::error::connection_reset || ec == asio::error::operation_aborted) {
       Close();
       return;
@@ -65,6 +182,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     http::request<http::string_body> request = parser_->release();
     keep_alive_ = request.keep_alive();
+    bool may_write = request.method() != http::verb::get && request.method() != http::verb::head;
     HttpRequest call;
     call.method = std::string(request.method_string());
     call.target = std::string(request.target());
@@ -73,14 +191,31 @@ class Connection : public std::enable_shared_from_this<Connection> {
     call.api_secret = std::string(request["X-Api-Secret"]);
     call.authorization = std::string(request[http::field::authorization]);
     call.remote_address = address_;
-    api_.Handle(std::move(call), [self = shared_from_this()](HttpResponse response) {
+    auto [first, last] = request.equal_range("X-Forwarded-For");
+    for (auto field = first; field != last; ++field) {
+      if (!call.forwarded_for.empty()) call.forwarded_for += ',';
+      call.forwarded_for += field->value();
+    }
+    Api::Reply reply = [self = shared_from_this()](HttpResponse response) {
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         self->Send(std::move(response), self->keep_alive_);
       });
-    });
+    };
+    if (!may_write) {
+      shared_.api.Handle(std::move(call), reply);
+      return;
+    }
+    Api& api = shared_.api;
+    auto handle = [&api, call = std::move(call), reply]() mutable {
+      api.Handle(std::move(call), reply);
+    };
+    if (!shared_.writes.TryPost(std::move(handle), kMaxWaitingWrites)) {
+      reply(Api::Error(503, "unavailable", "the server is busy; try again shortly"));
+    }
   }
 
   void Send(HttpResponse answer, bool keep_alive) {
+    if (closed_) return;
     auto response = std::make_shared<http::response<http::string_body>>();
     response->result(static_cast<http::status>(answer.status));
     response->version(11);
@@ -92,7 +227,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response->keep_alive(keep_alive);
     response->body() = std::move(answer.body);
     response->prepare_payload();
-    stream_.expires_after(kIdleTimeout);
+    stream_.expires_after(shared_.idle_timeout);
     http::async_write(
         stream_, *response,
         [self = shared_from_this(), response, keep_alive](beast::error_code ec, std::size_t) {
@@ -105,87 +240,253 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Close() {
+    if (closed_) return;
+    closed_ = true;
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     stream_.close();
   }
 
   beast::tcp_stream stream_;
-  Api& api_;
-  std::size_t body_limit_;
+  std::string address_;
+  Loop& loop_;
+  Shared& shared_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::string address_;
+  SteadyClock::time_point waiting_since_;
   bool keep_alive_ = true;
+  bool closed_ = false;
+};
+
+// Tells a connection beyond the cap why it is closed, then closes it once the client has had a
+// moment to read that (closing at once could reset the connection before the answer is read).
+class Refusal : public std::enable_shared_from_this<Refusal> {
+ public:
+  Refusal(tcp::socket socket, std::string_view message, Shared& shared)
+      : stream_(std::move(socket)), shared_(shared) {
+    HttpResponse answer = Api::Error(503, "too_many_connections", message);
+    response_.result(http::status::service_unavailable);
+    response_.version(11);
+    response_.set(http::field::server, "broadside-backend");
+    response_.set(http::field::content_type, answer.content_type);
+    response_.set(http::field::retry_after, "1");
+    response_.keep_alive(false);
+    response_.body() = std::move(answer.body);
+    response_.prepare_payload();
+  }
+  ~Refusal() { --shared_.refusing; }
+
+  void Start() {
+    stream_.expires_after(kRefusalLinger);
+    http::async_write(stream_, response_,
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        if (ec) return;
+                        beast::error_code ignored;
+                        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                        self->Drain();
+                      });
+  }
+
+ private:
+  void Drain() {
+    stream_.async_read_some(asio::buffer(sink_),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (!ec) self->Drain();
+                            });
+  }
+
+  beast::tcp_stream stream_;
+  Shared& shared_;
+  http::response<http::string_body> response_;
+  char sink_[512];
 };
 
 }  // namespace
 
 // One event loop per thread, each connection on one of them for its life: no locks between
-// threads on the way of a request, and no hand-over of a connection from thread to thread.
+// threads on the way of a read, and no hand-over of a connection from thread to thread.
 class HttpServer::Impl {
  public:
   Impl(Api& api, const Options& options)
-      : api_(api),
-        options_(options),
+      : shared_(api, options, MaxConnections(options)),
         loops_(MakeLoops(options.threads)),
-        acceptor_(*loops_.front()),
-        signals_(*loops_.front(), SIGTERM, SIGINT) {
+        acceptor_(loops_.front()->context),
+        accept_pause_timer_(loops_.front()->context),
+        signals_(loops_.front()->context, SIGTERM, SIGINT) {
     tcp::endpoint endpoint(asio::ip::make_address(options.host), options.port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(endpoint);
     acceptor_.listen(asio::socket_base::max_listen_connections);
+    spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     signals_.async_wait([this](beast::error_code ec, int) {
       if (!ec) Stop();
     });
+  }
+
+  ~Impl() {
+    if (spare_descriptor_ >= 0) ::close(spare_descriptor_);
   }
 
   std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
 
   void Run() {
     Accept();
+    for (auto& loop : loops_) Trim(*loop);
     std::vector<std::thread> threads;
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
-    for (auto& loop : loops_) busy.push_back(asio::make_work_guard(*loop));
+    for (auto& loop : loops_) busy.push_back(asio::make_work_guard(loop->context));
     for (std::size_t i = 1; i < loops_.size(); ++i) {
-      threads.emplace_back([loop = loops_[i].get()] { loop->run(); });
+      threads.emplace_back([loop = loops_[i].get()] { loop->context.run(); });
     }
-    loops_.front()->run();
+    loops_.front()->context.run();
     for (std::thread& thread : threads) thread.join();
+    shared_.writes.Shutdown();
   }
 
   void Stop() {
-    asio::post(*loops_.front(), [this] {
+    asio::post(loops_.front()->context, [this] {
       beast::error_code ec;
       acceptor_.close(ec);
       signals_.cancel(ec);
-      for (auto& loop : loops_) loop->stop();
+      accept_pause_timer_.cancel();
+      for (auto& loop : loops_) loop->context.stop();
     });
   }
 
  private:
-  static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(int count) {
-    std::vector<std::unique_ptr<asio::io_context>> loops;
-    for (int i = 0; i < std::max(1, count); ++i) {
-      loops.push_back(std::make_unique<asio::io_context>(1));
-    }
+  static std::size_t MaxConnections(const Options& options) {
+    std::size_t room = DescriptorRoom();
+    if (options.max_connections <= room) return options.max_connections;
+    LogLine("--max-connections " + std::to_string(options.max_connections) + " lowered to " +
+            std::to_string(room) + ": the process may open only " +
+            std::to_string(room + kReservedDescriptors) + " descriptors");
+    return room;
+  }
+
+  static std::vector<std::unique_ptr<Loop>> MakeLoops(int count) {
+    std::vector<std::unique_ptr<Loop>> loops;
+    for (int i = 0; i < std::max(1, count); ++i) loops.push_back(std::make_unique<Loop>());
     return loops;
   }
 
+  // While busy, connections that have waited longer than the busy idle time for a request are
+  // closed; checked a few times per busy idle time. Once near the cap, the server stays busy for
+  // twice the busy idle time, so that every loop lets its idle connections go, also those that
+  // went idle just before, not only the first few that bring it below the mark.
+  void Trim(Loop& loop) {
+    auto every = std::clamp<std::chrono::milliseconds>(shared_.busy_idle_timeout / 4,
+                                                       std::chrono::milliseconds(50),
+                                                       std::chrono::milliseconds(1000));
+    loop.trim.expires_after(every);
+    loop.trim.async_wait([this, &loop](beast::error_code ec) {
+      if (ec) return;
+      if (shared_.limits.Busy()) {
+        shared_.BusyUntil(SteadyClock::now() + 2 * shared_.busy_idle_timeout);
+      }
+      if (shared_.Busy()) {
+        auto before = SteadyClock::now() - shared_.busy_idle_timeout;
+        for (Connection* connection : loop.waiting) connection->CloseIfWaitingSince(before);
+      }
+      Trim(loop);
+    });
+  }
+
   void Accept() {
-    asio::io_context& loop = *loops_[next_loop_++ % loops_.size()];
-    acceptor_.async_accept(loop, [this](beast::error_code ec, tcp::socket s) {
+    Loop& loop = *loops_[next_loop_++ % loops_.size()];
+    acceptor_.async_accept(loop.context, [this, &loop](beast::error_code ec, tcp::socket s) {
       if (ec == asio::error::operation_aborted) return;
-      if (!ec) std::make_shared<Connection>(std::move(s), api_, options_.body_limit)->Start();
+      if (OutOfDescriptors(ec)) {
+        if (ShedOne()) {
+          Accept();
+        } else {
+          PauseAccepting(ec);
+        }
+        return;
+      }
+      accept_pause_ = {};
+      shedding_ = false;
+      if (!ec) Admit(std::move(s), loop);
       Accept();
     });
   }
 
-  Api& api_;
-  Options options_;
-  std::vector<std::unique_ptr<asio::io_context>> loops_;
+  // Out of descriptors, a connection waiting in the listen queue would wait there until it gives
+  // up. With the descriptor kept spare for this, it is accepted, told the server is out of
+  // connections and closed at once, and the spare is taken again. False when there is no spare.
+  bool ShedOne() {
+    if (spare_descriptor_ < 0) return false;
+    ::close(spare_descriptor_);
+    spare_descriptor_ = -1;
+    beast::error_code accepted;
+    tcp::socket socket(loops_.front()->context);
+    beast::error_code ec;
+    acceptor_.non_blocking(true, ec);
+    acceptor_.accept(socket, accepted);
+    acceptor_.non_blocking(false, ec);
+    if (!accepted) TellAndClose(socket);
+    spare_descriptor_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    shared_.BusyUntil(SteadyClock::now() + kStarvedFor);
+    if (!shedding_) LogLine("out of descriptors: telling new connections to come back later");
+    shedding_ = true;
+    return !accepted && spare_descriptor_ >= 0;
+  }
+
+  // Without a spare descriptor every accept would fail at once: wait (longer each time) for
+  // descriptors to come free, and meanwhile give idle connections only the busy idle time.
+  void PauseAccepting(const beast::error_code& ec) {
+    shared_.BusyUntil(SteadyClock::now() + kStarvedFor);
+    if (accept_pause_ == std::chrono::milliseconds::zero()) {
+      LogLine("cannot accept connections: " + ec.message() +
+              "; pausing, idle connections get the busy idle time");
+      accept_pause_ = kFirstAcceptPause;
+    } else {
+      accept_pause_ = std::min(accept_pause_ * 2, kLongestAcceptPause);
+    }
+    accept_pause_timer_.expires_after(accept_pause_);
+    accept_pause_timer_.async_wait([this](beast::error_code wait_ec) {
+      if (!wait_ec) Accept();
+    });
+  }
+
+  void Admit(tcp::socket socket, Loop& loop) {
+    beast::error_code ec;
+    tcp::endpoint peer = socket.remote_endpoint(ec);
+    if (ec) return;  // the client has gone already
+    std::string address = peer.address().to_string();
+    switch (shared_.limits.TryOpen(address)) {
+      case ConnectionLimits::Admission::kAdmitted: {
+        auto connection =
+            std::make_shared<Connection>(std::move(socket), std::move(address), loop, shared_);
+        asio::post(loop.context, [connection] { connection->Start(); });
+        return;
+      }
+      case ConnectionLimits::Admission::kServerFull:
+        Refuse(std::move(socket), loop, "the server has too many connections; try again shortly");
+        return;
+      case ConnectionLimits::Admission::kAddressFull:
+        Refuse(std::move(socket), loop, "too many connections from this address");
+        return;
+    }
+  }
+
+  void Refuse(tcp::socket socket, Loop& loop, std::string_view message) {
+    if (++shared_.refusing > kMaxRefusing) {
+      --shared_.refusing;
+      TellAndClose(socket);
+      return;
+    }
+    auto refusal = std::make_shared<Refusal>(std::move(socket), message, shared_);
+    asio::post(loop.context, [refusal] { refusal->Start(); });
+  }
+
+  Shared shared_;
+  std::vector<std::unique_ptr<Loop>> loops_;
   tcp::acceptor acceptor_;
+  asio::steady_timer accept_pause_timer_;
+  std::chrono::milliseconds accept_pause_{0};
+  int spare_descriptor_ = -1;
+  bool shedding_ = false;
   asio::signal_set signals_;
   std::size_t next_loop_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,14 @@ namespace bs::backend {
 
 // HTTP/1.1 with keep-alive over plain TCP (TLS belongs to the proxy in front of a public
 // server). Parses requests with a header and a body limit, hands them to the API and writes its
-// answers in order, on a pool of I/O threads.
+// answers in order, on a pool of I/O threads. Requests that may write (every method but GET and
+// HEAD) run on threads of their own, so that a write waiting for the database never holds up the
+// reads and health checks that share its I/O thread.
+//
+// Open connections are capped, in all and per client address; beyond the cap a new connection
+// gets a 503 and is closed. Near the cap, and while the process is out of descriptors, idle
+// kept-alive connections are given the short busy idle time instead of the usual one. Out of
+// descriptors, waiting connections are told to come back later instead of waiting unseen.
 class HttpServer {
  public:
   struct Options {
@@ -19,6 +27,11 @@ class HttpServer {
     std::uint16_t port = 0;
     int threads = 4;
     std::size_t body_limit = 65536;
+    // Lowered at start to what the process's descriptor limit leaves room for.
+    std::size_t max_connections = 4096;
+    std::size_t max_connections_per_address = 128;
+    std::chrono::milliseconds idle_timeout{60'000};
+    std::chrono::milliseconds busy_idle_timeout{5'000};
   };
   HttpServer(Api& api, const Options& options);
   ~HttpServer();

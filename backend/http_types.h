@@ -14,6 +14,8 @@ struct HttpRequest {
   std::string api_secret;
   std::string authorization;
   std::string remote_address;
+  // Every X-Forwarded-For field, joined by commas in the order they came.
+  std::string forwarded_for;
 };
 
 struct HttpResponse {

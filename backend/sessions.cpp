@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace bs::backend {
 namespace {
@@ -16,8 +17,27 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
-Sessions::Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms)
-    : storage_(storage), clock_(std::move(clock)), ttl_ms_(ttl_ms) {}
+Sessions::Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms, SessionLimits limits)
+    : storage_(storage), clock_(std::move(clock)), ttl_ms_(ttl_ms), limits_(limits) {
+  limits_.per_user = std::max<std::size_t>(1, limits_.per_user);
+  limits_.total = std::max<std::size_t>(1, limits_.total);
+  std::int64_t now = clock_();
+  storage_.DeleteSessionsExpiredBefore(now);
+  storage_.ForEachSession([&](const std::string& hash, const SessionRecord& record) {
+    if (record.expires_at_ms > now) Add(hash, record);
+  });
+  // Limits lowered since the last run: the oldest beyond them go now.
+  std::vector<std::string> over;
+  for (const auto& [user, hashes] : of_user_) {
+    for (std::size_t i = 0; i + limits_.per_user < hashes.size(); ++i) over.push_back(hashes[i]);
+  }
+  for (const std::string& hash : over) Drop(hash);
+  while (live_.size() > limits_.total) {
+    over.push_back(oldest_first_.front());
+    Drop(oldest_first_.front());
+  }
+  if (!over.empty()) storage_.DeleteSessions(over);
+}
 
 std::string Sessions::HashOf(std::string_view session_id) {
   unsigned char digest[crypto_generichash_BYTES];
@@ -27,43 +47,84 @@ std::string Sessions::HashOf(std::string_view session_id) {
   return Hex(digest, sizeof digest);
 }
 
+void Sessions::Add(const std::string& hash, const SessionRecord& record) {
+  oldest_first_.push_back(hash);
+  live_[hash] = {record, std::prev(oldest_first_.end())};
+  of_user_[record.user_name].push_back(hash);
+}
+
+void Sessions::Drop(const std::string& hash) {
+  auto found = live_.find(hash);
+  if (found == live_.end()) return;
+  auto user = of_user_.find(found->second.record.user_name);
+  std::erase(user->second, hash);
+  if (user->second.empty()) of_user_.erase(user);
+  oldest_first_.erase(found->second.in_order);
+  live_.erase(found);
+}
+
+std::vector<std::string> Sessions::ToDrop(const std::string& user_name, std::size_t room,
+                                          std::int64_t now_ms) const {
+  std::vector<std::string> drop;
+  std::unordered_set<std::string> dropping;
+  auto mark = [&](const std::string& hash) {
+    if (dropping.insert(hash).second) drop.push_back(hash);
+  };
+  // Sessions run out in the order they were made.
+  for (const std::string& hash : oldest_first_) {
+    if (live_.at(hash).record.expires_at_ms > now_ms) break;
+    mark(hash);
+  }
+  if (auto user = of_user_.find(user_name); user != of_user_.end()) {
+    std::size_t kept = 0;
+    for (const std::string& hash : user->second) kept += dropping.count(hash) == 0 ? 1 : 0;
+    for (const std::string& hash : user->second) {
+      if (kept + room <= limits_.per_user) break;
+      if (dropping.count(hash) == 0) {
+        mark(hash);
+        --kept;
+      }
+    }
+  }
+  for (auto it = oldest_first_.begin();
+       it != oldest_first_.end() && live_.size() - dropping.size() + room > limits_.total; ++it) {
+    mark(*it);
+  }
+  return drop;
+}
+
 Sessions::Issued Sessions::Start(const std::string& user_name) {
   unsigned char token[32];
   randombytes_buf(token, sizeof token);
   std::string session_id = Hex(token, sizeof token);
   std::int64_t now = clock_();
-  SessionRecord record{user_name, now + ttl_ms_};
+  SessionRecord record{user_name, now, now + ttl_ms_};
   std::string hash = HashOf(session_id);
-  storage_.CreateSession(hash, record, now);
+  std::lock_guard turn(start_mutex_);
+  std::vector<std::string> drop;
+  {
+    std::lock_guard lock(mutex_);
+    drop = ToDrop(user_name, 1, now);
+  }
+  storage_.CreateSession(hash, record, drop);
   std::lock_guard lock(mutex_);
-  known_[hash] = record;
-  if (known_.size() >= prune_at_) ForgetExpired(now);
+  for (const std::string& dropped : drop) Drop(dropped);
+  Add(hash, record);
   return {session_id, record.expires_at_ms};
-}
-
-void Sessions::ForgetExpired(std::int64_t now_ms) {
-  std::erase_if(known_, [&](const auto& entry) { return entry.second.expires_at_ms <= now_ms; });
-  storage_.DeleteSessionsExpiredBefore(now_ms);
-  prune_at_ = std::max<std::size_t>(4096, known_.size() * 2);
 }
 
 Sessions::Check Sessions::Find(std::string_view session_id) {
   std::string hash = HashOf(session_id);
-  std::optional<SessionRecord> record;
-  {
-    std::lock_guard lock(mutex_);
-    auto found = known_.find(hash);
-    if (found != known_.end()) record = found->second;
-  }
-  if (!record) {
-    // Sessions outlive a restart of the server: look in the database once, then remember.
-    record = storage_.FindSession(hash);
-    if (!record) return {Status::kUnknown, {}};
-    std::lock_guard lock(mutex_);
-    known_[hash] = *record;
-  }
-  if (record->expires_at_ms <= clock_()) return {Status::kExpired, {}};
-  return {Status::kValid, record->user_name};
+  std::lock_guard lock(mutex_);
+  auto found = live_.find(hash);
+  if (found == live_.end()) return {Status::kUnknown, {}};
+  if (found->second.record.expires_at_ms <= clock_()) return {Status::kExpired, {}};
+  return {Status::kValid, found->second.record.user_name};
+}
+
+std::size_t Sessions::Count() {
+  std::lock_guard lock(mutex_);
+  return live_.size();
 }
 
 }  // namespace bs::backend

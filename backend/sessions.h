@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "backend/clock.h"
 #include "backend/storage/storage.h"
@@ -14,9 +18,19 @@ namespace bs::backend {
 
 // Session ids are 32 random bytes in hexadecimal, handed to the client once. The database and
 // memory keep only a hash of each, so a copy of the database opens no session.
+//
+// Every live session is held in memory (loaded from the database at start) and their number is
+// bounded: a user keeps at most `per_user` and the service at most `total`; a new login makes
+// room by dropping the oldest session of its user first, then the oldest of all. A game whose
+// session was dropped simply signs in again.
+struct SessionLimits {
+  std::size_t per_user = 10;
+  std::size_t total = 100000;
+};
+
 class Sessions {
  public:
-  Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms);
+  Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms, SessionLimits limits = {});
 
   struct Issued {
     std::string session_id;
@@ -31,16 +45,33 @@ class Sessions {
   };
   Check Find(std::string_view session_id);
 
+  // Sessions held, expired ones not yet dropped included.
+  std::size_t Count();
+
  private:
+  struct Live {
+    SessionRecord record;
+    std::list<std::string>::iterator in_order;
+  };
   static std::string HashOf(std::string_view session_id);
-  void ForgetExpired(std::int64_t now_ms);
+  // The sessions to drop so that one more session of the user fits: expired ones, the user's
+  // oldest beyond its limit, then the oldest of all beyond the total. Under mutex_.
+  std::vector<std::string> ToDrop(const std::string& user_name, std::size_t room,
+                                  std::int64_t now_ms) const;
+  void Add(const std::string& hash, const SessionRecord& record);
+  void Drop(const std::string& hash);
 
   Storage& storage_;
   Clock clock_;
   std::int64_t ttl_ms_;
+  SessionLimits limits_;
+  // Logins take turns, so that what one drops is not dropped again by another; lookups only wait
+  // for mutex_, never for the database.
+  std::mutex start_mutex_;
   std::mutex mutex_;
-  std::unordered_map<std::string, SessionRecord> known_;
-  std::size_t prune_at_ = 4096;
+  std::unordered_map<std::string, Live> live_;
+  std::list<std::string> oldest_first_;
+  std::unordered_map<std::string, std::deque<std::string>> of_user_;
 };
 
 }  // namespace bs::backend

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <map>
 
+#include "backend/client_address.h"
+
 namespace bs::backend {
 namespace {
 
@@ -16,14 +18,23 @@ const std::vector<std::string>& FlagNames() {
                                                  "api-key",
                                                  "api-secret",
                                                  "session-ttl",
+                                                 "sessions-per-user",
+                                                 "max-sessions",
                                                  "body-limit",
+                                                 "top-answer-limit",
+                                                 "document-cache-limit",
                                                  "login-failures-per-user",
                                                  "login-failures-per-address",
                                                  "login-window",
                                                  "threads",
+                                                 "max-connections",
+                                                 "max-connections-per-address",
+                                                 "idle-timeout",
+                                                 "busy-idle-timeout",
                                                  "db-connections",
                                                  "password-hash-limits",
-                                                 "allow-plain-remote"};
+                                                 "allow-plain-remote",
+                                                 "trusted-proxy"};
   return names;
 }
 
@@ -153,11 +164,31 @@ SettingsResult ParseSettings(const std::vector<std::string>& args, const Environ
   if (!whole("body-limit", 256, 64 << 20, s.body_limit)) {
     return fail("--body-limit must be 256 to 67108864 bytes");
   }
+  if (!whole("sessions-per-user", 1, 1000, s.sessions_per_user)) {
+    return fail("--sessions-per-user must be 1 to 1000");
+  }
+  if (!whole("max-sessions", 1, 10'000'000, s.max_sessions)) {
+    return fail("--max-sessions must be 1 to 10000000");
+  }
+  if (!whole("top-answer-limit", 65536, 256 << 20, s.top_answer_limit)) {
+    return fail("--top-answer-limit must be 65536 to 268435456 bytes");
+  }
+  if (!whole("document-cache-limit", 0, std::int64_t{4} << 30, s.document_cache_limit)) {
+    return fail("--document-cache-limit must be 0 to 4294967296 bytes");
+  }
   if (!whole("login-failures-per-user", 1, 1'000'000, s.login_failures_per_user) ||
       !whole("login-failures-per-address", 1, 1'000'000, s.login_failures_per_address)) {
     return fail("--login-failures-per-user and --login-failures-per-address must be 1 or more");
   }
   if (!whole("threads", 1, 256, s.threads)) return fail("--threads must be 1 to 256");
+  if (!whole("max-connections", 1, 1'000'000, s.max_connections) ||
+      !whole("max-connections-per-address", 1, 1'000'000, s.max_connections_per_address)) {
+    return fail("--max-connections and --max-connections-per-address must be 1 to 1000000");
+  }
+  if (!duration("idle-timeout", s.idle_timeout_ms)) return fail("--idle-timeout is not a duration");
+  if (!duration("busy-idle-timeout", s.busy_idle_timeout_ms)) {
+    return fail("--busy-idle-timeout is not a duration");
+  }
   if (!whole("db-connections", 1, 256, s.db_connections)) {
     return fail("--db-connections must be 1 to 256");
   }
@@ -171,6 +202,10 @@ SettingsResult ParseSettings(const std::vector<std::string>& args, const Environ
       return fail("--allow-plain-remote must be 0 or 1");
     }
     s.allow_plain_remote = found->second == "1";
+  }
+  if (auto found = given.find("trusted-proxy"); found != given.end()) {
+    s.trusted_proxy = CanonicalAddress(found->second);
+    if (!s.trusted_proxy) return fail("--trusted-proxy must be an IP address such as 10.0.0.2");
   }
   bool loopback = s.host == "localhost" || s.host == "::1" || s.host.starts_with("127.");
   if (!loopback && !s.allow_plain_remote) {
@@ -194,14 +229,26 @@ std::string SettingsHelp() {
          "  --api-key KEY                 service client API key (required)\n"
          "  --api-secret SECRET           service client secret key (required)\n"
          "  --session-ttl DURATION        session lifetime (default 24h; 300ms, 10s, 5m, 2h, 7d)\n"
+         "  --sessions-per-user N         live sessions per user; a login drops the oldest "
+         "(default 10)\n"
+         "  --max-sessions N              live sessions in all (default 100000)\n"
          "  --body-limit BYTES            largest request body (default 65536)\n"
+         "  --top-answer-limit BYTES      largest top-N answer with documents (default 1048576)\n"
+         "  --document-cache-limit BYTES  memory for documents of top scores (default 16777216)\n"
          "  --login-failures-per-user N   failed logins per user name per window (default 5)\n"
          "  --login-failures-per-address N  failed logins per client address (default 50)\n"
          "  --login-window DURATION       window of the failed-login counts (default 15m)\n"
          "  --threads N                   I/O threads (default 4)\n"
+         "  --max-connections N           open connections (default 4096, at most what the "
+         "descriptor limit allows)\n"
+         "  --max-connections-per-address N  open connections from one address (default 128)\n"
+         "  --idle-timeout DURATION       keep-alive wait for the next request (default 60s)\n"
+         "  --busy-idle-timeout DURATION  the same near the connection cap (default 5s)\n"
          "  --db-connections N            PostgreSQL connections (default 8)\n"
          "  --password-hash-limits L      interactive (default) or minimum (tests only)\n"
-         "  --allow-plain-remote 1        listen beyond loopback (behind a TLS proxy)\n";
+         "  --allow-plain-remote 1        listen beyond loopback (behind a TLS proxy)\n"
+         "  --trusted-proxy ADDR          TLS proxy's address: logins through it count under the\n"
+         "                                client in X-Forwarded-For (its last entry)\n";
 }
 
 }  // namespace bs::backend

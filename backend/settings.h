@@ -23,15 +23,28 @@ struct Settings {
   std::string api_key;
   std::string api_secret;
   std::int64_t session_ttl_ms = 24 * 3600 * 1000;
+  std::size_t sessions_per_user = 10;
+  std::size_t max_sessions = 100000;
   std::size_t body_limit = 65536;
+  // The largest top-N answer; documents attached to its scores are left out beyond it.
+  std::size_t top_answer_limit = 1 << 20;
+  std::size_t document_cache_limit = 16 << 20;
   int login_failures_per_user = 5;
   int login_failures_per_address = 50;
   std::int64_t login_window_ms = 15 * 60 * 1000;
   int threads = 4;
+  int max_connections = 4096;
+  int max_connections_per_address = 128;
+  std::int64_t idle_timeout_ms = 60'000;
+  // The idle time a kept-alive connection gets while the server is near its connection cap.
+  std::int64_t busy_idle_timeout_ms = 5'000;
   int db_connections = 8;
   // Passwords and session ids travel in this plain HTTP: beyond the machine only behind a TLS
   // proxy, which the operator confirms with this setting.
   bool allow_plain_remote = false;
+  // The TLS proxy's address: a login from it counts under the client the proxy names in
+  // X-Forwarded-For.
+  std::optional<std::string> trusted_proxy;
   PasswordHasher::Limits password_hash_limits = PasswordHasher::Limits::kInteractive;
 };
 

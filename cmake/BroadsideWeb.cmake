@@ -4,7 +4,8 @@
 # stays out. Window, WebGL 2 and OpenAL come with Emscripten and need nothing fetched. The targets
 # bear the native build's names, so every folder links the same way in both builds.
 
-foreach(option BROADSIDE_BUILD_SERVERS BROADSIDE_BUILD_TESTS BROADSIDE_BUILD_BENCHMARKS)
+foreach(option BROADSIDE_BUILD_SERVERS BROADSIDE_BUILD_TESTS BROADSIDE_BUILD_BENCHMARKS
+    BROADSIDE_BUILD_NAVIGATION)
   if(${option})
     message(FATAL_ERROR "${option} needs native libraries; the web build turns it off")
   endif()

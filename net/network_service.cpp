@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "net/network_view.h"
+#include "net/offline_session.h"
 
 namespace bs::net {
 
@@ -15,6 +16,16 @@ constexpr int kMaxCallbackRounds = 64;
 
 }  // namespace
 
+NetworkService::NetworkService() : NetworkService(nullptr) {}
+
+NetworkService::NetworkService(std::unique_ptr<NetworkSession> room_session)
+    : offline_session_(std::make_unique<OfflineSession>()), room_session_(std::move(room_session)) {
+  offline_session_->service_ = this;
+  if (room_session_ != nullptr) room_session_->service_ = this;
+  session_ = room_session_ != nullptr ? room_session_.get() : offline_session_.get();
+  if (offlineMode()) state_ = State::kInLobby;
+}
+
 NetworkService::~NetworkService() = default;
 
 bool NetworkService::ConnectUsingSettings(std::string_view game_version) {
@@ -22,26 +33,12 @@ bool NetworkService::ConnectUsingSettings(std::string_view game_version) {
     world().log().Error("network: connecting needs a game version string");
     return false;
   }
-  if (offline_) {
-    game_version_ = std::string(game_version);
-    if (state_ == State::kDisconnected) state_ = State::kInLobby;
-    Raise([](NetworkCallbacks& c) { c.OnJoinedLobby(); });
-    return true;
-  }
-  if (state_ != State::kDisconnected) {
-    world().log().Warn("network: already connected");
-    return false;
-  }
-  game_version_ = std::string(game_version);
-  last_failure_ = ConnectFailure::kNone;
-  if (!OnlineConnect()) return false;
-  state_ = State::kConnecting;
-  return true;
+  return session_->Connect(game_version);
 }
 
 void NetworkService::Disconnect() {
   if (state_ == State::kDisconnected) return;
-  if (!offline_) OnlineDisconnect();
+  session_->Disconnect();
   ExitRoom();
   state_ = State::kDisconnected;
   last_failure_ = ConnectFailure::kClosedByClient;
@@ -49,23 +46,26 @@ void NetworkService::Disconnect() {
 }
 
 bool NetworkService::connected() const {
-  if (offline_) return true;
-  return state_ != State::kDisconnected && state_ != State::kConnecting;
+  return session_->connected();
 }
 
 bool NetworkService::SetOfflineMode(bool offline) {
-  if (offline == offline_) return true;
+  if (offline == offlineMode()) return true;
   if (offline) {
     if (state_ != State::kDisconnected) {
       world().log().Error("network: offline mode cannot start while connected");
       return false;
     }
-    offline_ = true;
+    session_ = offline_session_.get();
     state_ = State::kInLobby;
     return true;
   }
+  if (room_session_ == nullptr) {
+    world().log().Error("network: this World has no server to connect to");
+    return false;
+  }
   ExitRoom();
-  offline_ = false;
+  session_ = room_session_.get();
   state_ = State::kDisconnected;
   return true;
 }
@@ -75,15 +75,7 @@ bool NetworkService::JoinRandomRoom() {
     world().log().Warn("network: joining a room needs the lobby");
     return false;
   }
-  if (offline_) {
-    // Offline there is no other room: a random join enters a room of one's own.
-    EnterOfflineRoom(1);
-    Raise([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
-    return true;
-  }
-  if (!OnlineJoinRandom()) return false;
-  state_ = State::kJoining;
-  return true;
+  return session_->JoinRandomRoom();
 }
 
 bool NetworkService::CreateRoom(const RoomOptions& options) {
@@ -95,20 +87,12 @@ bool NetworkService::CreateRoom(const RoomOptions& options) {
     world().log().Error("network: a room cannot hold fewer than 0 players");
     return false;
   }
-  if (offline_) {
-    EnterOfflineRoom(options.max_players);
-    Raise([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
-    Raise([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
-    return true;
-  }
-  if (!OnlineCreateRoom(options)) return false;
-  state_ = State::kJoining;
-  return true;
+  return session_->CreateRoom(options);
 }
 
 bool NetworkService::LeaveRoom() {
   if (state_ != State::kInRoom) return false;
-  if (!offline_ && !OnlineLeaveRoom()) return false;
+  session_->LeaveRoom();
   ExitRoom();
   state_ = State::kInLobby;
   Raise([](NetworkCallbacks& c) { c.OnLeftRoom(); });
@@ -120,7 +104,7 @@ bool NetworkService::CloseRoom() {
     world().log().Warn("network: only the master client closes its room");
     return false;
   }
-  return offline_ || OnlineCloseRoom();
+  return session_->CloseRoom();
 }
 
 NetPlayer NetworkService::player() const {
@@ -151,8 +135,7 @@ std::vector<NetPlayer> NetworkService::otherPlayers() const {
 }
 
 bool NetworkService::isMasterClient() const {
-  if (offline_) return true;
-  return state_ == State::kInRoom && master_actor_ == local_actor_;
+  return session_->isMasterClient();
 }
 
 std::optional<NetPlayer> NetworkService::masterClient() const {
@@ -162,21 +145,19 @@ std::optional<NetPlayer> NetworkService::masterClient() const {
 bool NetworkService::SetMasterClient(const NetPlayer& target) {
   if (state_ != State::kInRoom || players_.count(target.actor_id) == 0) return false;
   if (master_actor_ != local_actor_ && target.actor_id != local_actor_) return false;
-  if (offline_) return target.actor_id == local_actor_;
-  return OnlineSetMaster(target.actor_id);
+  return session_->SetMasterClient(target.actor_id);
 }
 
 double NetworkService::time() const {
-  if (offline_) return world().time().unscaledTimeAsDouble();
-  return OnlineTime();
+  return session_->time();
 }
 
 int NetworkService::GetPing() const {
-  return offline_ ? 0 : OnlinePing();
+  return session_->ping();
 }
 
 void NetworkService::ApplicationPaused(bool paused) {
-  if (!offline_) OnlinePaused(paused);
+  session_->ApplicationPaused(paused);
 }
 
 GameObject* NetworkService::Instantiate(std::string_view resource, Vec3 position, Quat rotation,
@@ -200,18 +181,16 @@ GameObject* NetworkService::Create(std::string_view resource, Vec3 position, Qua
     return nullptr;
   }
   std::int32_t owner = room_owned ? wire::kRoomOwner : local_actor_;
+  std::int32_t first_view_id = session_->FirstViewIdOfNewObject();
   std::uint8_t count = 0;
-  if (offline_) {
-    GameObject* object = Build(resource, position, rotation, next_offline_view_id_, owner, &count);
-    if (object == nullptr) return nullptr;
-    objects_[next_offline_view_id_] = NetObject{object, next_offline_view_id_, count, owner};
-    next_offline_view_id_ += count;
-    return object;
-  }
-  GameObject* object = Build(resource, position, rotation, 0, owner, &count);
+  GameObject* object = Build(resource, position, rotation, first_view_id, owner, &count);
   if (object == nullptr) return nullptr;
-  unbound_.push_back(NetObject{object, 0, count, owner});
-  OnlineCreate(*object, resource, position, rotation, group, room_owned, count);
+  if (first_view_id != 0) {
+    objects_[first_view_id] = NetObject{object, first_view_id, count, owner};
+  } else {
+    unbound_.push_back(NetObject{object, 0, count, owner});
+  }
+  session_->ObjectCreated(*object, resource, position, rotation, group, room_owned, count);
   return object;
 }
 
@@ -308,7 +287,7 @@ bool NetworkService::Destroy(GameObject* object) {
     return false;
   }
   std::int32_t owner = bound != objects_.end() ? bound->second.owner : unbound->owner;
-  bool allowed = offline_ || owner == local_actor_ ||
+  bool allowed = owner == local_actor_ ||
                  (isMasterClient() && (owner == wire::kRoomOwner || players_.count(owner) == 0));
   if (!allowed) {
     world().log().Warn("network: " + object->name() + " belongs to another player");
@@ -316,11 +295,11 @@ bool NetworkService::Destroy(GameObject* object) {
   }
   if (bound != objects_.end()) {
     std::int32_t first = bound->first;
-    if (!offline_) OnlineRemove(*object, first);
+    session_->ObjectRemoved(*object, first);
     DespawnObject(first);
   } else {
     unbound_.erase(unbound);
-    if (!offline_) OnlineRemove(*object, 0);
+    session_->ObjectRemoved(*object, 0);
     world().Destroy(object);
   }
   return true;
@@ -352,12 +331,7 @@ NetworkView* NetworkService::FindView(std::int32_t view_id) const {
 }
 
 bool NetworkService::Controls(const NetworkView& view) const {
-  if (offline_) return true;
-  if (state_ != State::kInRoom) return false;
-  if (view.owner_ == wire::kRoomOwner) return master_actor_ == local_actor_;
-  if (view.owner_ == local_actor_) return true;
-  // A departed player's objects that stayed in the room are the master's to run.
-  return players_.count(view.owner_) == 0 && master_actor_ == local_actor_;
+  return session_->Controls(view);
 }
 
 void NetworkService::RegisterSceneView(NetworkView& view) {
@@ -380,24 +354,7 @@ void NetworkService::ForgetView(const NetworkView& view) {
 void NetworkService::SendFromView(NetworkView& view, std::string_view method, RpcTarget target,
                                   const NetPlayer* player, bool secure,
                                   std::vector<wire::Value> args) {
-  if (!offline_ && state_ != State::kInRoom) {
-    world().log().Warn("network: call \"" + std::string(method) + "\" outside a room dropped");
-    return;
-  }
-  MessageInfo info{this->player(), time(), view.view_id_};
-  const std::string name(method);
-  if (offline_) {
-    // Every peer of an offline room is this one: "all" and "all via server" run here at once.
-    bool here = player != nullptr ? player->actor_id == local_actor_ : target != RpcTarget::kOthers;
-    if (here) view.Receive(name, args, info);
-    return;
-  }
-  if (player == nullptr && target == RpcTarget::kAll) {
-    view.Receive(name, args, info);
-    OnlineSend(view, method, RpcTarget::kOthers, nullptr, secure, std::move(args));
-    return;
-  }
-  OnlineSend(view, method, target, player, secure, std::move(args));
+  session_->Send(view, method, target, player, secure, std::move(args));
 }
 
 void NetworkService::DeliverCall(std::int32_t view_id, const std::string& method,
@@ -425,10 +382,6 @@ void NetworkService::EnterRoom(std::int32_t local_actor, std::string room_name,
   for (const NetPlayer& p : players) players_[p.actor_id] = p.name;
   if (players_.count(local_actor_) == 0) players_[local_actor_] = player_name_;
   state_ = State::kInRoom;
-}
-
-void NetworkService::EnterOfflineRoom(std::int32_t max_players) {
-  EnterRoom(1, "offline room", max_players, 1, {});
 }
 
 void NetworkService::AddPlayer(const NetPlayer& player) {
@@ -462,7 +415,6 @@ void NetworkService::ExitRoom() {
   master_actor_ = 0;
   room_name_.clear();
   room_max_players_ = 0;
-  next_offline_view_id_ = wire::kFirstCreatedViewId;
   if (state_ == State::kInRoom || state_ == State::kJoining) state_ = State::kInLobby;
 }
 
@@ -489,7 +441,7 @@ void NetworkService::DrainPosted() {
 }
 
 void NetworkService::OnFrameBegin() {
-  if (!offline_) OnlineFrame();
+  session_->Frame();
   DrainPosted();
 }
 

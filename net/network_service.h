@@ -4,13 +4,15 @@
 // objects. A World system: received messages and every callback reach the game on the main
 // thread in OnFrameBegin, between frames.
 //
-// This class keeps the room's state as the game sees it and runs offline mode, in which rooms,
-// remote calls, networked creation and master queries all work locally and the local player is
-// master. Subclasses carry the online half (RoomClient) or none (OfflineNetwork).
+// This class keeps the room's state as the game sees it; where the room lives is its session's
+// business. Offline mode chooses the session: the offline one, in which rooms, remote calls,
+// networked creation and master queries all work locally and the local player is master, or
+// the room session given at construction, which goes through a room server (RoomClient).
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "net/message_info.h"
 #include "net/net_player.h"
 #include "net/network_callbacks.h"
+#include "net/network_session.h"
 #include "net/room_options.h"
 #include "net/rpc_target.h"
 #include "net/wire/messages.h"
@@ -41,6 +44,10 @@ class NetworkService : public WorldSystem {
  public:
   enum class State { kDisconnected, kConnecting, kInLobby, kJoining, kInRoom };
 
+  // A service with no room server: offline mode is on and stays on.
+  NetworkService();
+  // A service whose online half is this session; offline mode starts off.
+  explicit NetworkService(std::unique_ptr<NetworkSession> room_session);
   ~NetworkService() override;
 
   // --- connection
@@ -57,9 +64,9 @@ class NetworkService : public WorldSystem {
   void SetPlayerName(std::string name) { player_name_ = std::move(name); }
   const std::string& playerName() const { return player_name_; }
 
-  bool offlineMode() const { return offline_; }
+  bool offlineMode() const { return session_ == offline_session_.get(); }
   // Switching offline mode on leaves any online session and stands in the offline lobby.
-  // Refused while connected online.
+  // Refused while connected online, and switching it off is refused with no room server.
   bool SetOfflineMode(bool offline);
 
   // --- rooms
@@ -115,7 +122,11 @@ class NetworkService : public WorldSystem {
 
   void OnFrameBegin() override;
 
- protected:
+ private:
+  friend class NetworkView;
+  friend class OfflineSession;
+  friend class RoomSession;
+
   struct NetObject {
     Ref<GameObject> object;
     std::int32_t first_view_id = 0;
@@ -123,35 +134,10 @@ class NetworkService : public WorldSystem {
     std::int32_t owner = 0;
   };
 
-  NetworkService() = default;
-
-  // The online half. The base calls these only while offline mode is off.
-  virtual bool OnlineConnect() = 0;
-  virtual void OnlineDisconnect() = 0;
-  virtual bool OnlineJoinRandom() = 0;
-  virtual bool OnlineCreateRoom(const RoomOptions& options) = 0;
-  virtual bool OnlineLeaveRoom() = 0;
-  virtual bool OnlineCloseRoom() = 0;
-  virtual bool OnlineSetMaster(std::int32_t actor_id) = 0;
-  virtual double OnlineTime() const = 0;
-  virtual int OnlinePing() const = 0;
-  // Creation: the object exists locally already; the subclass asks the server for view ids
-  // and then calls BindViews.
-  virtual void OnlineCreate(GameObject& object, std::string_view resource, Vec3 position,
-                            Quat rotation, int group, bool room_owned, std::uint8_t view_count) = 0;
-  // Removal; first_view_id is 0 for an object whose ids have not come yet.
-  virtual void OnlineRemove(GameObject& object, std::int32_t first_view_id) = 0;
-  // A call to the server; player is the addressee of a one-player call.
-  virtual void OnlineSend(NetworkView& view, std::string_view method, RpcTarget target,
-                          const NetPlayer* player, bool secure, std::vector<wire::Value> args) = 0;
-  // Work of the frame's start (receiving, pings); it drains posted callbacks after each
-  // received message so that callbacks and calls keep the order in which they came.
-  virtual void OnlineFrame() {}
-  virtual void OnlinePaused(bool /*paused*/) {}
-
-  // Room state, as the subclasses learn it.
+  // Room state, as the sessions learn it.
   void SetState(State state) { state_ = state; }
   void SetFailure(ConnectFailure failure) { last_failure_ = failure; }
+  void SetGameVersion(std::string_view version) { game_version_ = std::string(version); }
   void EnterRoom(std::int32_t local_actor, std::string room_name, std::int32_t max_players,
                  std::int32_t master, const std::vector<NetPlayer>& players);
   void AddPlayer(const NetPlayer& player);
@@ -179,9 +165,6 @@ class NetworkService : public WorldSystem {
   void Raise(std::function<void(NetworkCallbacks&)> callback);
   void DrainPosted();
 
- private:
-  friend class NetworkView;
-
   void SendFromView(NetworkView& view, std::string_view method, RpcTarget target,
                     const NetPlayer* player, bool secure, std::vector<wire::Value> args);
   void RegisterSceneView(NetworkView& view);
@@ -194,12 +177,14 @@ class NetworkService : public WorldSystem {
   void AssignViews(GameObject& object, std::int32_t first_view_id, std::int32_t owner,
                    const std::string& resource);
   std::vector<NetworkView*> ViewsOf(GameObject& object) const;
-  void EnterOfflineRoom(std::int32_t max_players);
   void RaiseNow(const std::function<void(NetworkCallbacks&)>& callback);
+
+  std::unique_ptr<NetworkSession> offline_session_;
+  std::unique_ptr<NetworkSession> room_session_;  // none without a room server
+  NetworkSession* session_ = nullptr;             // the one offline mode chose
 
   State state_ = State::kDisconnected;
   ConnectFailure last_failure_ = ConnectFailure::kNone;
-  bool offline_ = false;
   std::string game_version_;
   std::string player_name_;
 
@@ -212,7 +197,6 @@ class NetworkService : public WorldSystem {
   mutable std::map<std::int32_t, Ref<NetworkView>> views_;  // every live view by id
   std::map<std::int32_t, NetObject> objects_;               // by first view id: creation order
   std::vector<NetObject> unbound_;                          // created here, waiting for their ids
-  std::int32_t next_offline_view_id_ = wire::kFirstCreatedViewId;
 
   std::vector<std::function<void(NetworkCallbacks&)>> posted_;
 

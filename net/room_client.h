@@ -1,32 +1,16 @@
 #pragma once
-// The networking service against a room server, over any Transport: the WebSocket client for
-// real servers, the in-memory link for peer tests. Everything the transport hands over is
-// handled on the main thread in OnFrameBegin, one message at a time, each followed by the
-// callbacks it raised. Pings once per interval keep the connection alive and feed the network
-// time estimate.
+// The networking service of a client that has a room server: its online half is a
+// RoomSession over the given transport, and offline mode stays at hand for offline scenes.
 
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/core/object_ref.h"
 #include "net/client_clock.h"
 #include "net/clock_sync.h"
 #include "net/network_service.h"
-#include "net/network_view.h"
+#include "net/room_session.h"
 #include "net/transport.h"
-#include "net/wire/messages.h"
 
 namespace bs::net {
-
-struct RoomClientSettings {
-  double ping_interval_s = 1.0;
-  // No answer at all for this long ends the connection (pongs come every ping interval).
-  double answer_timeout_s = 10.0;
-  double connect_timeout_s = 10.0;
-};
 
 class RoomClient : public NetworkService {
  public:
@@ -35,64 +19,14 @@ class RoomClient : public NetworkService {
   // The same with a clock of its own.
   RoomClient(std::unique_ptr<Transport> transport, std::unique_ptr<ClientClock> clock,
              RoomClientSettings settings = {});
-  ~RoomClient() override;
 
-  Transport& transport() { return *transport_; }
-  const ClockSync& clockSync() const { return sync_; }
-
- protected:
-  bool OnlineConnect() override;
-  void OnlineDisconnect() override;
-  bool OnlineJoinRandom() override;
-  bool OnlineCreateRoom(const RoomOptions& options) override;
-  bool OnlineLeaveRoom() override;
-  bool OnlineCloseRoom() override;
-  bool OnlineSetMaster(std::int32_t actor_id) override;
-  double OnlineTime() const override;
-  int OnlinePing() const override;
-  void OnlineCreate(GameObject& object, std::string_view resource, Vec3 position, Quat rotation,
-                    int group, bool room_owned, std::uint8_t view_count) override;
-  void OnlineRemove(GameObject& object, std::int32_t first_view_id) override;
-  void OnlineSend(NetworkView& view, std::string_view method, RpcTarget target,
-                  const NetPlayer* player, bool secure, std::vector<wire::Value> args) override;
-  void OnlineFrame() override;
-  void OnlinePaused(bool paused) override;
+  Transport& transport() { return session_.transport(); }
+  const ClockSync& clockSync() const { return session_.clockSync(); }
 
  private:
-  // A created object whose view ids have not come back yet, with the calls made on it.
-  struct Pending {
-    Ref<GameObject> object;
-    bool removed = false;
-    std::vector<std::pair<Ref<NetworkView>, wire::RemoteCall>> calls;
-  };
+  explicit RoomClient(RoomSession* session);
 
-  void HandleEvent(TransportEvent& event);
-  void HandleMessage(wire::Message& message);
-  void OnRoomJoined(const wire::RoomJoined& m);
-  void OnObjectCreated(const wire::ObjectCreated& m);
-  void OnError(const wire::Error& m);
-  void SendMessage(const wire::Message& message);
-  // The connection is gone, for this cause: tells the game and forgets the room.
-  void Lost(ConnectFailure cause, const std::string& reason);
-  void ForgetSession();
-
-  std::unique_ptr<Transport> transport_;
-  std::unique_ptr<ClientClock> owned_clock_;
-  const ClientClock& clock_;
-  RoomClientSettings settings_;
-  ClockSync sync_;
-  bool open_ = false;
-  double connect_started_ = 0;
-  double last_heard_ = 0;
-  double last_ping_ = 0;
-  bool creating_room_ = false;
-  bool user_limit_ = false;
-  bool refused_ = false;
-  bool warned_plain_ = false;
-  bool paused_ = false;
-  double paused_at_ = 0;
-  std::uint32_t next_request_ = 1;
-  std::map<std::uint32_t, Pending> pending_;
+  RoomSession& session_;
 };
 
 }  // namespace bs::net

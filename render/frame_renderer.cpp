@@ -31,7 +31,7 @@ void FrameRenderer::Render(World& world, int width, int height) {
     return LayoutText(*font, text, wrap_width).size;
   });
 
-  SceneLook look = SceneLook::Of(world);
+  const SceneLook look = SceneLook::Of(world);
   std::vector<Camera*> cameras = Camera::AllCameras(world);
   // A first camera over the whole screen that fills every pixel with sky or its own colour
   // leaves nothing of the old frame; a software GPU then saves a pass over the colours.
@@ -46,11 +46,10 @@ void FrameRenderer::Render(World& world, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // A mirror kept from the last frame belongs to the one camera that drew it.
-  if (cameras.size() > 1) look.mirror_reuse = 0;
   if (cameras.empty()) {
     RenderView view = RenderView::Overview(width, height);
     view.fresh_target = true;
+    view.only_view = true;
     scene_.Draw(world, view, look);
     ui_->DrawWorldCanvases(world, view.view_projection);
   }
@@ -58,6 +57,7 @@ void FrameRenderer::Render(World& world, int width, int height) {
   for (const Camera* camera : cameras) {
     RenderView view = RenderView::Of(*camera, width, height);
     view.fresh_target = camera == cameras.front();
+    view.only_view = cameras.size() == 1;
     scene_.Draw(world, view, look);
     if (camera == main) {
       glViewport(view.x, view.y, view.width, view.height);

@@ -27,6 +27,8 @@ struct RenderView {
   LayerMask culling_mask = kEverythingMask;
   // Nothing has been drawn since the frame cleared colour and depth.
   bool fresh_target = false;
+  // The frame's only view: a mirror of the sea kept from an earlier frame can belong to it alone.
+  bool only_view = false;
 
   static RenderView Of(const Camera& camera, int screen_width, int screen_height);
   // Where the renderer looks from when a scene has no camera: above the origin's sea, looking

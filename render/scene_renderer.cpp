@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -55,35 +54,9 @@ bool Visible(const GameObject& object, LayerMask mask) {
   return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
 }
 
-// The look of a particle by its kind: smoke greys, fire and explosions glow, water is white.
-struct KindLook {
-  Color tint;
-  bool additive;
-};
-KindLook LookOfKind(const std::string& kind) {
-  std::string k;
-  for (char c : kind) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto has = [&](const char* word) { return k.find(word) != std::string::npos; };
-  if (has("smoke")) return {{0.5f, 0.5f, 0.5f, 0.8f}, false};
-  if (has("fire") || has("flame")) return {{1.0f, 0.5f, 0.12f, 1.0f}, true};
-  if (has("explosion") || has("blast") || has("flash")) return {{1.0f, 0.72f, 0.3f, 1.0f}, true};
-  if (has("splash") || has("wave") || has("wake") || has("foam") || has("spray")) {
-    return {{0.9f, 0.95f, 1.0f, 0.9f}, false};
-  }
-  if (has("debris") || has("wood")) return {{0.4f, 0.28f, 0.16f, 1.0f}, false};
-  return {Color::white(), false};
-}
-
 // The sky's colour at the horizon, which fog takes over when the scene has it.
 Color Horizon(const SceneLook& look) {
-  return look.fog_mode != 0 ? look.fog_color : look.sky_horizon;
-}
-
-Matrix4 MirrorAbove(float height) {
-  Matrix4 m;
-  m(1, 1) = -1.0f;
-  m(1, 3) = 2.0f * height;
-  return m;
+  return look.fog ? look.fog_color : look.sky_horizon;
 }
 
 }  // namespace
@@ -106,11 +79,8 @@ SceneLook SceneLook::Of(World& world) {
   }
   const RenderSettings& settings = RenderSettings::Of(world);
   look.ambient = settings.ambient_light;
-  if (settings.fog) {
-    look.fog_mode = settings.fog_mode == RenderSettings::FogMode::kLinear        ? 1
-                    : settings.fog_mode == RenderSettings::FogMode::kExponential ? 2
-                                                                                 : 3;
-  }
+  look.fog = settings.fog;
+  look.fog_mode = settings.fog_mode;
   look.fog_color = settings.fog_color;
   look.fog_start = settings.fog_start_distance;
   look.fog_end = settings.fog_end_distance;
@@ -119,8 +89,8 @@ SceneLook SceneLook::Of(World& world) {
   look.sky_horizon = settings.sky_horizon_color;
   look.time = world.time().time();
   const int level = QualitySettings::Of(world).GetQualityLevel();
+  look.graphics_level = level;
   look.reflective_sea = level >= 2;
-  look.mirror_reuse = level == 2 ? 2 : 0;
   look.sun_glitter = level >= 3;
   return look;
 }
@@ -163,11 +133,6 @@ bool SceneRenderer::BuildSeaPrograms(std::string& error) {
 SceneRenderer::~SceneRenderer() {
   if (empty_vao_ != 0) glDeleteVertexArrays(1, &empty_vao_);
   if (wave_texture_ != 0) glDeleteTextures(1, &wave_texture_);
-  if (reflection_fbo_ != 0) {
-    glDeleteFramebuffers(1, &reflection_fbo_);
-    glDeleteTextures(1, &reflection_color_);
-    glDeleteRenderbuffers(1, &reflection_depth_);
-  }
 }
 
 void SceneRenderer::Collect(World& world, const RenderView& view) {
@@ -217,22 +182,23 @@ void SceneRenderer::SetFog(ShaderProgram& p, const SceneLook& look) {
   // u_fog = (a, b, c, e): the colour kept at distance d is clamp(a + b d) * 2^(d (c + e d)).
   constexpr float kLog2e = 1.442695f;
   float fog[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-  switch (look.fog_mode) {
-    case 0:
-      if (look.haze_distance > 0.0f) fog[2] = -kLog2e / look.haze_distance;
-      break;
-    case 1: {
-      const float span = std::max(look.fog_end - look.fog_start, 0.0001f);
-      fog[0] = look.fog_end / span;
-      fog[1] = -1.0f / span;
-      break;
+  if (!look.fog) {
+    if (look.haze_distance > 0.0f) fog[2] = -kLog2e / look.haze_distance;
+  } else {
+    switch (look.fog_mode) {
+      case RenderSettings::FogMode::kLinear: {
+        const float span = std::max(look.fog_end - look.fog_start, 0.0001f);
+        fog[0] = look.fog_end / span;
+        fog[1] = -1.0f / span;
+        break;
+      }
+      case RenderSettings::FogMode::kExponential:
+        fog[2] = -kLog2e * look.fog_density;
+        break;
+      case RenderSettings::FogMode::kExponentialSquared:
+        fog[3] = -kLog2e * look.fog_density * look.fog_density;
+        break;
     }
-    case 2:
-      fog[2] = -kLog2e * look.fog_density;
-      break;
-    default:
-      fog[3] = -kLog2e * look.fog_density * look.fog_density;
-      break;
   }
   SetRgb(p, "u_fog_color", Horizon(look));
   glUniform4fv(p.Uniform("u_fog"), 1, fog);
@@ -310,121 +276,13 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const Matrix4
   glBindVertexArray(0);
 }
 
-void SceneRenderer::EnsureReflectionTarget(int width, int height) {
-  if (reflection_fbo_ != 0 && width == reflection_width_ && height == reflection_height_) return;
-  if (reflection_fbo_ == 0) {
-    glGenFramebuffers(1, &reflection_fbo_);
-    glGenTextures(1, &reflection_color_);
-    glGenRenderbuffers(1, &reflection_depth_);
-  }
-  glBindTexture(GL_TEXTURE_2D, reflection_color_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindRenderbuffer(GL_RENDERBUFFER, reflection_depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, reflection_fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, reflection_color_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                            reflection_depth_);
-  reflection_width_ = width;
-  reflection_height_ = height;
-}
-
-bool SceneRenderer::MirrorStillFits(World& world, const RenderView& view) const {
-  // A frame's turn of the camera moves the matrix's turning part by a hundredth or so, a sailing
-  // ship's camera moves by a fraction of a metre; a new scene or a cut moves them by far more.
-  constexpr float kMostChange = 0.05f;
-  constexpr float kMostTravel = 2.0f;
-  constexpr float kLongestFrame = 0.1f;
-  const float since = world.time().unscaledTime() - mirror_time_;
-  if (mirror_world_ != &world || since <= 0.0f || since > kLongestFrame ||
-      reflection_width_ != std::max(1, view.width / 2) ||
-      reflection_height_ != std::max(1, view.height / 2) ||
-      Vec3::Distance(view.position, mirror_eye_) > kMostTravel) {
-    return false;
-  }
-  // Column-major: the last column holds the move, checked above as the eye's travel.
-  for (std::size_t i = 0; i < 12; ++i) {
-    if (std::abs(view.view_projection.m[i] - mirror_view_projection_.m[i]) > kMostChange) {
-      return false;
-    }
-  }
-  return true;
-}
-
-SceneRenderer::PixelArea SceneRenderer::MirroredArea(const Matrix4& mirrored,
-                                                     const RenderView& view) const {
-  // Where the mirror holds anything: around the mirror images of the solid things' boxes, a
-  // little wider for the waves that bend the sea's look into it. Of a box reaching behind the
-  // eye only the part in front counts, cut where its edges pass the eye's plane.
-  constexpr float kFront = 1e-3f;
-  float low_x = 1.0f, low_y = 1.0f, high_x = -1.0f, high_y = -1.0f;
-  auto take = [&](float x, float y, float w) {
-    low_x = std::min(low_x, x / w);
-    low_y = std::min(low_y, y / w);
-    high_x = std::max(high_x, x / w);
-    high_y = std::max(high_y, y / w);
-  };
-  const Matrix4& m = mirrored;
-  for (const MeshItem& item : opaque_) {
-    const Bounds& box = item.mesh->bounds();
-    float cx[8], cy[8], cw[8];
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 local{box.center.x + ((corner & 1) ? box.extents.x : -box.extents.x),
-                       box.center.y + ((corner & 2) ? box.extents.y : -box.extents.y),
-                       box.center.z + ((corner & 4) ? box.extents.z : -box.extents.z)};
-      const Vec3 p = item.model.MultiplyPoint3x4(local);
-      cx[corner] = m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3);
-      cy[corner] = m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3);
-      cw[corner] = m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3);
-      if (cw[corner] > kFront) take(cx[corner], cy[corner], cw[corner]);
-    }
-    // The twelve edges join corners that differ in one axis.
-    for (int a = 0; a < 8; ++a) {
-      for (int axis = 1; axis < 8; axis <<= 1) {
-        const int b = a | axis;
-        if (b == a || (cw[a] > kFront) == (cw[b] > kFront)) continue;
-        const float t = (kFront - cw[a]) / (cw[b] - cw[a]);
-        take(cx[a] + (cx[b] - cx[a]) * t, cy[a] + (cy[b] - cy[a]) * t, kFront);
-      }
-    }
-  }
-  if (low_x > high_x) return PixelArea{};
-  constexpr float kBend = 0.05f;  // of the view's size, in the -1..1 span
-  auto to_pixels = [](float ndc, int size) {
-    return static_cast<int>(
-        std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size), 0.0f, static_cast<float>(size)));
-  };
-  return PixelArea{
-      to_pixels(low_x - kBend, view.width) - 2, to_pixels(low_y - kBend, view.height) - 2,
-      to_pixels(high_x + kBend, view.width) + 2, to_pixels(high_y + kBend, view.height) + 2}
-      .Within(PixelArea{0, 0, view.width, view.height});
-}
-
-void SceneRenderer::RenderReflection(const RenderView& view, const SceneLook& look, float height) {
-  GLint previous_fbo = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_fbo);
-  // Half the view's pixels: the waves blur the mirror image anyway.
-  EnsureReflectionTarget(std::max(1, view.width / 2), std::max(1, view.height / 2));
-  glBindFramebuffer(GL_FRAMEBUFFER, reflection_fbo_);
-  glViewport(0, 0, reflection_width_, reflection_height_);
-  glDisable(GL_SCISSOR_TEST);
-  Matrix4 mirrored = view.view_projection * MirrorAbove(height);
-  // Only what stands above the water is mirrored; where nothing does, the clear alpha lets the
-  // sea show its own reflection of the sky.
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Vec3 eye{view.position.x, 2.0f * height - view.position.y, view.position.z};
-  const float above[4] = {0.0f, 1.0f, 0.0f, -height};
-  DrawMeshes(opaque_, mirrored, eye, look, above);
-  mirror_area_ = MirroredArea(mirrored, view);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
-  glViewport(view.x, view.y, view.width, view.height);
-  glScissor(view.x, view.y, view.width, view.height);
-  glEnable(GL_SCISSOR_TEST);
+void SceneRenderer::DrawMirror(const World& world, const RenderView& view, const SceneLook& look,
+                               float height) {
+  const SeaMirror::Pass pass = mirror_.Begin(view, height);
+  DrawMeshes(opaque_, pass.view_projection, pass.eye, look, pass.above.data());
+  for (const MeshItem& item : opaque_) mirror_.Hold(item.mesh->bounds(), item.model);
+  mirror_.End(world, view);
+  ++counts_.mirrors;
 }
 
 void SceneRenderer::SetWaves(ShaderProgram& program, float height, float length, float time) {
@@ -495,7 +353,7 @@ bool SceneRenderer::Reflective(const SeaItem& sea, const SceneLook& look) {
 
 void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
   for (const SeaItem& sea : seas_) {
-    const bool mirrored = Reflective(sea, look) && reflection_fbo_ != 0;
+    const bool mirrored = Reflective(sea, look) && mirror_.drawn();
     const int glitter = look.sun_glitter ? 1 : 0;
     ShaderProgram& plain = sea_programs_[0][glitter];
     const GpuMesh& gpu = mesh_cache_.Get(sea.mesh ? sea.mesh : open_sea_);
@@ -508,7 +366,7 @@ void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
     // Only where the mirror holds something does the sea read it; elsewhere it would find
     // nothing but the sky, which the plain program shows the same without reading the mirror.
     // Held within the view: the mirror belongs to a view of the same size.
-    const PixelArea& held = mirror_area_;
+    const PixelArea& held = mirror_.area();
     if (!held.empty()) {
       ShaderProgram& program = sea_programs_[1][glitter];
       SetSeaUniforms(program, view, look, sea, true);
@@ -518,7 +376,7 @@ void SceneRenderer::DrawSeas(const RenderView& view, const SceneLook& look) {
                   1.0f / static_cast<float>(view.height));
       glUniform1i(program.Uniform("u_reflection"), 0);
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, reflection_color_);
+      glBindTexture(GL_TEXTURE_2D, mirror_.texture());
       Scissor(view, held);
       glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
     }
@@ -590,9 +448,9 @@ void SceneRenderer::DrawParticles(World& world, const RenderView& view) {
     bool additive = pass == 1;
     for (const ParticleSystem* system : simulation->systems()) {
       if (!Visible(system->gameObject(), view.culling_mask)) continue;
-      KindLook kind = LookOfKind(system->kind());
-      if (kind.additive != additive) continue;
-      Color tint = system->material() ? Times(system->material()->color(), kind.tint) : kind.tint;
+      const ParticleLook& look = system->look();
+      if ((look.blend == ParticleLook::Blend::kAdditive) != additive) continue;
+      Color tint = system->material() ? Times(system->material()->color(), look.tint) : look.tint;
       for (const Particle& p : system->particles()) {
         Vec3 centre = system->WorldPosition(p);
         float half = system->CurrentSize(p) * 0.5f;
@@ -621,20 +479,10 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   glDepthFunc(GL_LEQUAL);
   const bool any_reflective = std::any_of(
       seas_.begin(), seas_.end(), [&](const SeaItem& sea) { return Reflective(sea, look); });
-  if (any_reflective) {
-    if (mirror_kept_ && mirror_reused_ < look.mirror_reuse && MirrorStillFits(world, view)) {
-      ++mirror_reused_;
-    } else {
-      RenderReflection(view, look, seas_.front().height);
-      mirror_kept_ = true;
-      mirror_reused_ = 0;
-      mirror_world_ = &world;
-      mirror_time_ = world.time().unscaledTime();
-      mirror_view_projection_ = view.view_projection;
-      mirror_eye_ = view.position;
-    }
-  } else {
-    mirror_kept_ = false;
+  if (!any_reflective) {
+    mirror_.Forget();
+  } else if (!mirror_.ShowAgain(world, view, look.graphics_level)) {
+    DrawMirror(world, view, look, seas_.front().height);
   }
 
   glViewport(view.x, view.y, view.width, view.height);
@@ -656,7 +504,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   if (!overlay_.empty()) {
     glDisable(GL_DEPTH_TEST);
     SceneLook clear_air = look;
-    clear_air.fog_mode = 0;
+    clear_air.fog = false;
     clear_air.haze_distance = 0.0f;
     DrawMeshes(overlay_, view.view_projection, view.position, clear_air, nullptr);
     glEnable(GL_DEPTH_TEST);

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_factory.h"
 #include "game/ai/ai_crew.h"
 #include "game/ai/ai_names.h"
+#include "game/ai/autopilot.h"
 #include "game/control/battle_screen_builder.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
@@ -25,12 +26,16 @@
 #include "game/data/captain_name.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
-#include "game/ships/battle_hooks.h"
+#include "game/ships/battle_control.h"
+#include "game/ships/battle_scoreboard.h"
 #include "game/ships/scoreboard.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
-#include "net/offline_network.h"
+#include "game/ships/ship_throttle.h"
+#include "game/weapons/reload_indicators.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
+#include "scenes/ship_part_services.h"
 
 namespace bs {
 namespace {
@@ -62,9 +67,10 @@ class SandboxReport : public Component {
   }
 };
 
-// The offline service the sandbox made for its own battle, so that a reload finds it again.
+// The networking service the sandbox fights its offline battle on, so that a reload finds it
+// again: the World's own in offline mode, or one the sandbox made when the World had none.
 struct SandboxNetwork {
-  net::OfflineNetwork* network = nullptr;
+  net::NetworkService* network = nullptr;
 };
 
 // Where ships enter and come back: round the middle of the sea, facing inward, clear of rocks.
@@ -86,9 +92,15 @@ constexpr std::array<std::string_view, 4> kAiShips{"greek_scout", "nina", "dying
 // A small offline battle: the player's ship as chosen in the shipyard, with its camera input,
 // and four AI ships with captains. Ships that sink come back at their spawn place (the player's
 // after 10 s, an AI ship after 5 s). At the end of the run it writes the scoreboard to the log.
-class SandboxBattle : public Component {
+class SandboxBattle : public Component, public BattleControl {
  public:
-  net::OfflineNetwork* network = nullptr;
+  net::NetworkService* network = nullptr;
+
+  bool IsTutorial() const override { return false; }
+  void StartSpawnShip(float seconds) override {
+    if (GameObject* ship = GameData::Of(world()).MY_SHIP) Respawn(*ship, seconds);
+  }
+  void RespawnAiShip(float seconds, GameObject& ship) override { Respawn(ship, seconds); }
 
   void Start() override {
     World& w = world();
@@ -99,16 +111,11 @@ class SandboxBattle : public Component {
     if (UI_Battle* screen = UI_Battle::instance(w)) {
       if (Slider* throttle = screen->speedHolder.get()) throttle->SetValue(1.0f);
     }
-    if (network == nullptr || !network->inRoom()) {
+    if (network == nullptr || !network->offlineMode() || !network->inRoom()) {
       w.log().Error("Sandbox battle: no offline room; no ships");
       return;
     }
     auto* names = GetComponent<AiNames>();
-    BattleHooks& hooks = BattleHooks::Of(w);
-    hooks.StartSpawnShip = [this](float seconds) {
-      if (GameObject* ship = GameData::Of(world()).MY_SHIP) Respawn(*ship, seconds);
-    };
-    hooks.RespawnAiShip = [this](float seconds, GameObject& ship) { Respawn(ship, seconds); };
 
     const std::string chosen = SecurePrefs::GetString(w, pref_keys::kTrenutniBrod);
     const std::string resource = FindShipDesign(chosen) != nullptr ? chosen : "Etruscan";
@@ -118,6 +125,7 @@ class SandboxBattle : public Component {
     if (mine == nullptr) return;
     mine->AddComponent<HUDController>();
     mine->AddComponent<MyCamera>();
+    AutopilotShip(w, *mine);
     data.MY_SHIP = mine;
     Enter(*mine, 0, data.MY_SHIP_NAME);
 
@@ -181,11 +189,11 @@ class SandboxBattle : public Component {
 };
 
 // The battle's own pieces: the offline room, input, effects, the main camera with its crosshair,
-// the online battle screen and the captain names.
-void BuildSandboxBattle(World& world, GameObject& scripts) {
+// the online battle screen, the captain names and the battle, and the services its ships find.
+void BuildSandboxBattle(World& world, net::NetworkService* network, GameObject& scripts) {
   SandboxNetwork& own = world.Context<SandboxNetwork>();
-  if (own.network == nullptr) {
-    own.network = &world.AddSystem<net::OfflineNetwork>();
+  own.network = network != nullptr ? network : &world.AddSystem<net::NetworkService>();
+  if (own.network->SetOfflineMode(true) && !own.network->inRoom()) {
     own.network->CreateRoom({1, false, true});
   }
   ui::InstallUiSystems(world);
@@ -199,16 +207,24 @@ void BuildSandboxBattle(World& world, GameObject& scripts) {
       .transform()
       .SetLocalPosition({0, -2, 20});
 
-  BuildBattleScreen(world, scripts);
+  UI_Battle* screen = BuildBattleScreen(world, scripts);
   auto* names = scripts.AddComponent<AiNames>();
   names->aiNames = std::string(content::CaptainNames());
-  scripts.AddComponent<SandboxBattle>()->network = own.network;
+  auto* battle = scripts.AddComponent<SandboxBattle>();
+  battle->network = own.network;
+
+  SceneServices& services = world.services();
+  services.Provide<BattleControl>(*battle);
+  services.Provide<ShipThrottle>(*screen);
+  services.Provide<ReloadIndicators>(*screen);
+  services.Provide<BattleScoreboard>(*screen);
+  ProvideShipPartServices(world);
 }
 
 }  // namespace
 
 void BuildSandboxScene(World& world) {
-  GameObject* sea = world.CreateObject("Sea");
+  GameObject* sea = world.CreateObject("WaterProDaytime");
   sea->SetTag("Water");
   sea->SetLayer(world.layers().NameToLayer("Water"));
   sea->AddComponent<PlaneCollider>();
@@ -233,10 +249,13 @@ void BuildSandboxScene(World& world) {
   scripts->SetTag("_Scripts");
   scripts->AddComponent<SandboxReport>();
 
-  // A World that brings its own networking service (a test, a battle map) gets the sea alone.
+  // The game's Sandbox fights on the World's networking service in offline mode. A World that
+  // loads these waters under another name with a service of its own (a test, a battle map) gets
+  // the sea alone.
   auto* network = world.FindSystem<net::NetworkService>();
-  if (network == nullptr || network == world.Context<SandboxNetwork>().network) {
-    BuildSandboxBattle(world, *scripts);
+  if (network == nullptr || network == world.Context<SandboxNetwork>().network ||
+      world.scenes().activeSceneName() == kSandboxScene) {
+    BuildSandboxBattle(world, network, *scripts);
   }
 }
 

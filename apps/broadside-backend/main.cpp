@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,16 +18,22 @@ int Serve(const bs::backend::Settings& settings) {
   Scoreboards scoreboards(*storage);
   scoreboards.Load();
   Clock clock = SystemClock();
-  Sessions sessions(*storage, clock, settings.session_ttl_ms);
+  Sessions sessions(*storage, clock, settings.session_ttl_ms,
+                    {settings.sessions_per_user, settings.max_sessions});
   LoginThrottle throttle(settings.login_failures_per_user, settings.login_failures_per_address,
                          settings.login_window_ms);
   PasswordHasher hasher(settings.password_hash_limits);
-  Metrics metrics;
+  Metrics metrics(Api::RouteNames());
   unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   WorkQueue slow_work(static_cast<int>(std::min(4u, cores / 2)));
-  Api api({settings.api_key, settings.api_secret, settings.version_text, settings.version_file},
+  Api api({settings.api_key, settings.api_secret, settings.version_text, settings.version_file,
+           settings.trusted_proxy, settings.top_answer_limit, settings.document_cache_limit},
           {*storage, scoreboards, sessions, throttle, hasher, metrics, slow_work, clock});
-  HttpServer server(api, {settings.host, settings.port, settings.threads, settings.body_limit});
+  HttpServer server(api, {settings.host, settings.port, settings.threads, settings.body_limit,
+                          static_cast<std::size_t>(settings.max_connections),
+                          static_cast<std::size_t>(settings.max_connections_per_address),
+                          std::chrono::milliseconds(settings.idle_timeout_ms),
+                          std::chrono::milliseconds(settings.busy_idle_timeout_ms)});
   std::fprintf(stderr, "backend: schema version %d, %lld scores on the boards\n",
                storage->SchemaVersion(), static_cast<long long>(scoreboards.ScoreCount()));
   std::printf("broadside-backend listening on %s:%u\n", settings.host.c_str(),

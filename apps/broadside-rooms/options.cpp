@@ -15,10 +15,12 @@ const char* const kUsage =
     "  --max-users N               concurrent-user limit (1000)\n"
     "  --max-message-bytes N       largest message a client may send (16384)\n"
     "  --messages-per-second N     sustained message rate per connection (60)\n"
+    "  --bytes-per-second N        sustained bytes per connection (16384)\n"
     "  --idle-timeout S            drop a connection silent this many seconds (10)\n"
     "  --hello-timeout S           drop a connection without hello after S seconds (5)\n"
     "  --max-send-queue-bytes N    drop a client that leaves this much unread (1048576)\n"
     "  --max-room-players N        largest room (64)\n"
+    "  --max-connections-per-address N  sockets one address may hold, 0: no limit (32)\n"
     "  --io-threads N              threads serving the sockets (2)\n";
 
 namespace {
@@ -78,6 +80,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       ok = ParseNumber<std::size_t>(value, s.rooms.max_message_bytes, 64, 16 << 20);
     } else if (arg == "--messages-per-second") {
       ok = ParseNumber<double>(value, s.rooms.messages_per_second, 1, 1e6);
+    } else if (arg == "--bytes-per-second") {
+      ok = ParseNumber<double>(value, s.rooms.bytes_per_second, 256, 1e9);
+    } else if (arg == "--max-connections-per-address") {
+      ok = ParseNumber<std::size_t>(value, s.max_connections_per_address, 0, 1'000'000);
     } else if (arg == "--idle-timeout") {
       ok = ParseNumber<double>(value, s.rooms.idle_timeout_s, 0.1, 86400);
     } else if (arg == "--hello-timeout") {

@@ -45,13 +45,13 @@ bool ParseSeconds(const std::string& text, double& out) {
 const char* CommandLineUsage() {
   return "usage: broadside [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]\n"
          "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--prefs DIR]\n"
-         "                 [--script NAME] [--open-urls] [--state-digest]\n"
+         "                 [--script NAME] [--open-urls] [--state-digest] [--autopilot]\n"
          "  --headless        run without a window on simulated time\n"
          "  --scene NAME      scene to load first (default Sandbox)\n"
          "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
          "                    (default 10), real time in the window (default: until closed)\n"
          "  --frames N        frames to run instead\n"
-         "  --seed N          seed of the World's random numbers\n"
+         "  --seed N          seed of the World's random numbers (default: drawn afresh)\n"
          "  --window WxH      size of the window (default 1280x720)\n"
          "  --fullscreen      fill the screen\n"
          "  --screenshot FILE save the last frame drawn as a PNG\n"
@@ -61,7 +61,8 @@ const char* CommandLineUsage() {
          "  --open-urls       open the game's links in the system browser (default: only log\n"
          "                    them; needs the window)\n"
          "  --state-digest    at the end, print a fingerprint of every ship's pose and health\n"
-         "                    and every ball in flight over the whole run\n";
+         "                    and every ball in flight over the whole run\n"
+         "  --autopilot       an AI captain sails and fights the player's own ship\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -114,6 +115,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options.open_urls = true;
     } else if (arg == "--state-digest") {
       options.state_digest = true;
+    } else if (arg == "--autopilot") {
+      options.autopilot = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--screenshot") {

@@ -14,7 +14,9 @@ struct CommandLine {
   std::string scene = "Sandbox";
   // Frames of 1/60 s to run; from --frames, or --seconds times 60.
   std::int64_t frames = 600;
-  std::uint64_t seed = 0x853c49e6748fea9bULL;
+  // The World's random numbers start from this seed; without --seed a played game draws one from
+  // the system's entropy, so that no two clients sail alike.
+  std::optional<std::uint64_t> seed;
   // Windowed runs go on until the window is closed unless --frames or --seconds limits them
   // (seconds of real time there).
   bool frames_given = false;
@@ -34,6 +36,8 @@ struct CommandLine {
   bool open_urls = false;
   // Print a fingerprint of the battle's state over the whole run when it ends.
   bool state_digest = false;
+  // An AI captain sails and fights the player's own ship.
+  bool autopilot = false;
 };
 
 // The options, or an error text for the first one that is wrong.

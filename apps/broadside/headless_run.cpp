@@ -2,6 +2,8 @@
 
 #include "apps/broadside/run_end.h"
 #include "apps/broadside/stop_signals.h"
+#include "engine/core/world.h"
+#include "net/network_service.h"
 #include "platform/app/headless_loop.h"
 #include "platform/app/world_app.h"
 
@@ -14,7 +16,13 @@ int RunHeadless(World& world, const CommandLine& options) {
   WorldAppHooks hooks;
   hooks.end = EndRun;
   WorldApp app(world, limits, hooks);
-  return RunHeadlessLoop(app.Describe());
+  // An online scene keeps step with the room server's clock; offline scenes run as fast as
+  // they can.
+  auto online = [&world] {
+    const auto* network = world.FindSystem<net::NetworkService>();
+    return network != nullptr && !network->offlineMode();
+  };
+  return RunHeadlessLoop(app.Describe(), online);
 }
 
 }  // namespace bs

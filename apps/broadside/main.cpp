@@ -1,19 +1,26 @@
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/headless_run.h"
+#include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
 #include "apps/broadside/stop_signals.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
+#include "game/ai/autopilot.h"
 #include "game/core/state_digest.h"
 #include "platform/prefs/file_preference_backend.h"
+#include "platform/websocket/room_server_settings.h"
+#include "platform/websocket/websocket_room_client.h"
 #include "scenes/scene_catalog.h"
 #ifdef BROADSIDE_WINDOW
 #include "apps/broadside/windowed_run.h"
@@ -44,8 +51,16 @@ int main(int argc, char** argv) {
 
   bs::StopSignals::Install();
 
-  bs::World world(options.seed);
+  const std::uint64_t seed = bs::RunSeed(options.seed);
+  bs::World world(seed);
   world.log().SetEcho(&std::cout);
+  // The one networking service: online scenes connect to the configured room server when they
+  // ask, offline scenes switch it to offline mode.
+  bs::AddRoomClient(world, bs::RoomServerSettings([](std::string_view name) {
+                      const char* value = std::getenv(std::string(name).c_str());
+                      return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+                    }));
+  bs::AutopilotSetting::Of(world).on = options.autopilot;
   // Headless runs keep their preferences in memory unless a folder is given.
   if (!options.prefs.empty() || !options.headless) {
     std::filesystem::path folder = options.prefs.empty()
@@ -86,7 +101,7 @@ int main(int argc, char** argv) {
   }
 #endif
   std::cout << "broadside: running \"" << options.scene << "\" headless for " << options.frames
-            << " frames\n"
+            << " frames with seed " << seed << "\n"
             << std::flush;
   return bs::RunHeadless(world, options);
 }

@@ -7,8 +7,10 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quat.h"
+#include "engine/ui/slider.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
+#include "game/control/ui_battle.h"
 #include "game/core/game_data.h"
 #include "game/effects/particle_efects.h"
 #include "game/ships/ship_controller.h"
@@ -35,6 +37,11 @@ constexpr float kAheadOffset = 18.0f;
 constexpr float kBesideDistance = 21.0f;
 constexpr float kBeyondMarkersDistance = 45.0f;
 constexpr int kAimFinger = 7;
+// After the foe goes down: the explosion at its height, the burning wreckage in the air, the
+// wreckage going under.
+constexpr float kBlastShown = 0.35f;
+constexpr float kWreckageShown = 1.3f;
+constexpr float kUnderShown = 3.6f;
 
 }  // namespace
 
@@ -42,11 +49,14 @@ std::optional<ScreenshotScript::Kind> ScreenshotScript::KindNamed(std::string_vi
   if (name == "aim") return Kind::kAim;
   if (name == "broadside") return Kind::kBroadside;
   if (name == "explosion") return Kind::kExplosion;
+  if (name == "sinking-blast") return Kind::kSinkingBlast;
+  if (name == "sinking-wreckage") return Kind::kSinkingWreckage;
+  if (name == "sinking-under") return Kind::kSinkingUnder;
   return std::nullopt;
 }
 
 const char* ScreenshotScript::Names() {
-  return "aim, broadside, explosion";
+  return "aim, broadside, explosion, sinking-blast, sinking-wreckage, sinking-under";
 }
 
 void ScreenshotScript::Add(World& world, Kind kind) {
@@ -112,11 +122,37 @@ bool ScreenshotScript::Bursting(const GameObject& foe) const {
          burst->particleCount() > 0;
 }
 
+bool ScreenshotScript::Sinking() const {
+  return kind == Kind::kSinkingBlast || kind == Kind::kSinkingWreckage ||
+         kind == Kind::kSinkingUnder;
+}
+
+float ScreenshotScript::SunkShown() const {
+  if (kind == Kind::kSinkingBlast) return kBlastShown;
+  if (kind == Kind::kSinkingWreckage) return kWreckageShown;
+  return kUnderShown;
+}
+
+// The broadside's last hit: the foe loses what health it has left and goes down, the kill to
+// the player.
+void ScreenshotScript::SinkFoe(GameObject& mine, GameObject& foe) {
+  auto* ship = foe.GetComponent<ShipController>();
+  const auto* own = mine.GetComponent<ShipController>();
+  if (ship == nullptr || own == nullptr) return;
+  sunk_foe_ = &foe;
+  sunk_at_ = world().time().timeSinceLevelLoad();
+  ship->ApplyDamage(ship->CurentHealth(), own->ViewId());
+}
+
 void ScreenshotScript::Update() {
   World& w = world();
   const float now = w.time().timeSinceLevelLoad();
   GameObject* mine = GameData::Of(w).MY_SHIP;
   if (now < kSettled || mine == nullptr || !mine->activeInHierarchy()) return;
+  if (sunk_at_ >= 0.0f) {
+    if (now >= sunk_at_ + SunkShown() || sunk_foe_.get() == nullptr) w.RequestQuit();
+    return;
+  }
   GameObject* foe = Foe(*mine);
   if (foe == nullptr) return;
   HoldFoe(*mine, *foe);
@@ -131,6 +167,13 @@ void ScreenshotScript::Update() {
   if (!gun_chosen_ && now >= kChooseGun) {
     hud->ShortRangeRightBtn();
     gun_chosen_ = true;
+    // Hove to, so the wreck stays in the broadside's view while it goes down.
+    if (Sinking()) {
+      UI_Battle* screen = UI_Battle::instance(w);
+      if (Slider* throttle = screen != nullptr ? screen->speedHolder.get() : nullptr) {
+        throttle->SetValue(0.0f);
+      }
+    }
   }
   if (kind == Kind::kBroadside) {
     if (now >= kRibbonsShown) w.RequestQuit();
@@ -140,7 +183,13 @@ void ScreenshotScript::Update() {
     hud->ButtonShortRange();
     fired_at_ = now;
   }
-  if (fired_at_ >= 0.0f && burst_at_ < 0.0f && Bursting(*foe)) burst_at_ = now;
+  if (fired_at_ >= 0.0f && burst_at_ < 0.0f && Bursting(*foe)) {
+    burst_at_ = now;
+    if (Sinking()) {
+      SinkFoe(*mine, *foe);
+      return;
+    }
+  }
   if ((burst_at_ >= 0.0f && now >= burst_at_ + kBurstShown) || now >= kGiveUp) w.RequestQuit();
 }
 

@@ -1,21 +1,29 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/network_pause.h"
 #include "apps/broadside/run_end.h"
+#include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
+#include "game/ai/autopilot.h"
 #include "game/core/state_digest.h"
 #include "platform/app/world_app.h"
 #include "platform/prefs/browser_preference_backend.h"
+#include "platform/websocket/room_server_settings.h"
+#include "platform/websocket/websocket_room_client.h"
 #include "platform/window/audio_device.h"
 #include "platform/window/browser_device.h"
 #include "platform/window/browser_loop.h"
@@ -59,10 +67,17 @@ void CanvasSize(int& width, int& height) {
   }
 }
 
-int Start(const CommandLine& options) {
-  auto* run = new PageRun(options.seed);
+int Start(const CommandLine& options, std::uint64_t seed) {
+  auto* run = new PageRun(seed);
   World& world = run->world;
   world.log().SetEcho(&std::cout);
+  // The one networking service, as in the desktop client: online scenes connect to the room
+  // server through the browser's WebSocket when they ask, offline scenes switch it off.
+  AddRoomClient(world, RoomServerSettings([](std::string_view name) {
+                  const char* value = std::getenv(std::string(name).c_str());
+                  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+                }));
+  AutopilotSetting::Of(world).on = options.autopilot;
   world.AddSystem<Preferences>(std::make_unique<BrowserPreferenceBackend>(), world.log());
   Device::Install(world, std::make_unique<BrowserDevice>(world.log()));
   if (options.state_digest) world.AddSystem<StateDigest>();
@@ -139,6 +154,9 @@ int main(int argc, char** argv) {
     std::cerr << "broadside: " << problem << "\n";
     return 2;
   }
-  std::cout << "broadside: opening \"" << parsed.options->scene << "\" in the page\n" << std::flush;
-  return bs::Start(*parsed.options);
+  const std::uint64_t seed = bs::RunSeed(parsed.options->seed);
+  std::cout << "broadside: opening \"" << parsed.options->scene << "\" in the page with seed "
+            << seed << "\n"
+            << std::flush;
+  return bs::Start(*parsed.options, seed);
 }

@@ -11,7 +11,7 @@ endforeach()
 
 add_executable(broadside web_main.cpp ${shared_sources})
 target_link_libraries(broadside PRIVATE broadside_options broadside_game broadside_platform
-  broadside_platform_window broadside_render)
+  broadside_platform_websocket broadside_platform_window broadside_render)
 set_target_properties(broadside PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 target_link_options(broadside PRIVATE
   -sENVIRONMENT=web

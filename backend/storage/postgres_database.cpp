@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace bs::backend {
@@ -106,24 +107,31 @@ class PostgresDatabase::Connection : public SqlConnection {
   std::unordered_map<std::string, std::string> statements_;
 };
 
-PostgresDatabase::PostgresDatabase(const std::string& url, int connections) {
+PostgresDatabase::PostgresDatabase(const std::string& url, int connections)
+    : max_writers_(std::max(1, connections - 1)) {
   for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<Connection>(url));
 }
 
 PostgresDatabase::~PostgresDatabase() = default;
 
-void PostgresDatabase::Use(const Work& work) {
+void PostgresDatabase::Use(const Work& work, bool writing) {
   std::unique_ptr<Connection> connection;
   {
     std::unique_lock lock(mutex_);
-    idle_changed_.wait(lock, [&] { return !idle_.empty(); });
+    idle_changed_.wait(lock,
+                       [&] { return !idle_.empty() && (!writing || writers_ < max_writers_); });
     connection = std::move(idle_.back());
     idle_.pop_back();
+    if (writing) ++writers_;
   }
   auto give_back = [&] {
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(connection));
-    idle_changed_.notify_one();
+    {
+      std::lock_guard lock(mutex_);
+      idle_.push_back(std::move(connection));
+      if (writing) --writers_;
+    }
+    // Readers and writers wait for different things: wake them all to look.
+    idle_changed_.notify_all();
   };
   try {
     connection->ReopenIfBroken();

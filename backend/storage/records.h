@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bs::backend {
 
@@ -15,6 +16,7 @@ struct UserRecord {
 
 struct SessionRecord {
   std::string user_name;
+  std::int64_t created_at_ms = 0;
   std::int64_t expires_at_ms = 0;
 };
 
@@ -26,6 +28,13 @@ struct DocumentRecord {
   std::string text;
   std::int64_t created_at_ms = 0;
   std::int64_t updated_at_ms = 0;
+};
+
+// The newest documents of one owner within a byte bound, oldest first; `cut` when older ones
+// were left out for the bound.
+struct DocumentRun {
+  std::vector<DocumentRecord> documents;
+  bool cut = false;
 };
 
 // One user's score on one board and period. reached_seq orders equal values: it is taken from a

@@ -1,6 +1,12 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "backend/storage/migrations.h"
 #include "backend/storage/postgres_database.h"
@@ -86,12 +92,36 @@ class SqlScoreWriter : public Storage::ScoreWriter {
   std::map<std::int64_t, PendingUpdate> pending_;
 };
 
+constexpr auto kProbeEvery = std::chrono::seconds(1);
+
 class SqlStorage : public Storage {
  public:
   explicit SqlStorage(std::unique_ptr<SqlDatabase> database)
-      : database_(std::move(database)), schema_version_(Migrate(*database_)) {}
+      : database_(std::move(database)), schema_version_(Migrate(*database_)) {
+    try {
+      ProbeWrite();
+    } catch (const StorageError& error) {
+      throw StorageError(std::string("the database cannot be written: ") + error.what());
+    }
+    prober_ = std::thread([this] { RunProbes(); });
+  }
+
+  ~SqlStorage() override {
+    {
+      std::lock_guard lock(health_mutex_);
+      stopping_ = true;
+    }
+    health_changed_.notify_all();
+    prober_.join();
+  }
 
   int SchemaVersion() override { return schema_version_; }
+
+  std::optional<std::string> WriteFailure() override {
+    if (!failing_) return std::nullopt;
+    std::lock_guard lock(health_mutex_);
+    return write_failure_;
+  }
 
   bool Ping() override {
     bool answered = false;
@@ -101,7 +131,7 @@ class SqlStorage : public Storage {
 
   bool CreateUser(const UserRecord& user) override {
     bool created = false;
-    database_->Write([&](SqlConnection& c) {
+    Write([&](SqlConnection& c) {
       c.Query(
           "INSERT INTO users (user_name, password_hash, email, created_at_ms) "
           "VALUES ($1, $2, $3, $4) ON CONFLICT (user_name) DO NOTHING RETURNING user_name",
@@ -124,28 +154,36 @@ class SqlStorage : public Storage {
   }
 
   void CreateSession(std::string_view token_hash, const SessionRecord& session,
-                     std::int64_t now_ms) override {
-    database_->Write([&](SqlConnection& c) {
+                     const std::vector<std::string>& dropped) override {
+    Transaction([&](SqlConnection& c) {
+      for (const std::string& hash : dropped) DeleteSession(c, hash);
       c.Run(
           "INSERT INTO sessions (token_hash, user_name, created_at_ms, expires_at_ms) "
           "VALUES ($1, $2, $3, $4)",
-          {token_hash, session.user_name, now_ms, session.expires_at_ms});
+          {token_hash, session.user_name, session.created_at_ms, session.expires_at_ms});
     });
   }
 
-  std::optional<SessionRecord> FindSession(std::string_view token_hash) override {
-    std::optional<SessionRecord> session;
+  void ForEachSession(
+      const std::function<void(const std::string&, const SessionRecord&)>& visit) override {
     database_->Read([&](SqlConnection& c) {
-      c.Query("SELECT user_name, expires_at_ms FROM sessions WHERE token_hash = $1", {token_hash},
-              [&](const SqlRow& row) {
-                session = SessionRecord{row.String(0), row.Int(1)};
-              });
+      c.Query(
+          "SELECT token_hash, user_name, created_at_ms, expires_at_ms FROM sessions "
+          "ORDER BY created_at_ms, expires_at_ms",
+          {}, [&](const SqlRow& row) {
+            visit(row.String(0), SessionRecord{row.String(1), row.Int(2), row.Int(3)});
+          });
     });
-    return session;
+  }
+
+  void DeleteSessions(const std::vector<std::string>& token_hashes) override {
+    Transaction([&](SqlConnection& c) {
+      for (const std::string& hash : token_hashes) DeleteSession(c, hash);
+    });
   }
 
   void DeleteSessionsExpiredBefore(std::int64_t now_ms) override {
-    database_->Write([&](SqlConnection& c) {
+    Write([&](SqlConnection& c) {
       c.Run("DELETE FROM sessions WHERE expires_at_ms < $1", {now_ms});
     });
   }
@@ -154,7 +192,7 @@ class SqlStorage : public Storage {
                                 std::string_view owner, std::string_view text,
                                 std::int64_t now_ms) override {
     DocumentRecord document;
-    database_->Write([&](SqlConnection& c) {
+    Write([&](SqlConnection& c) {
       c.Query(std::string("INSERT INTO documents (db, collection, owner, body, created_at_ms, "
                           "updated_at_ms) VALUES ($1, $2, $3, $4, $5, $5) RETURNING ") +
                   kDocumentColumns,
@@ -174,7 +212,7 @@ class SqlStorage : public Storage {
   }
 
   void UpdateDocument(std::int64_t id, std::string_view text, std::int64_t now_ms) override {
-    database_->Write([&](SqlConnection& c) {
+    Write([&](SqlConnection& c) {
       c.Run("UPDATE documents SET body = $2, updated_at_ms = $3 WHERE id = $1", {id, text, now_ms});
     });
   }
@@ -200,8 +238,32 @@ class SqlStorage : public Storage {
     return documents;
   }
 
+  DocumentRun NewestDocuments(std::string_view db, std::string_view collection,
+                              std::string_view owner, int limit,
+                              std::size_t max_text_bytes) override {
+    DocumentRun run;
+    std::size_t bytes = 0;
+    database_->Read([&](SqlConnection& c) {
+      c.Query(std::string("SELECT ") + kDocumentColumns +
+                  " FROM documents WHERE db = $1 AND collection = $2 AND owner = $3 "
+                  "ORDER BY id DESC LIMIT $4",
+              {db, collection, owner, std::int64_t{limit}}, [&](const SqlRow& row) {
+                // Newest first: once one does not fit, the older ones are left out too.
+                std::size_t size = row.Text(4).size();
+                if (run.cut || bytes + size > max_text_bytes) {
+                  run.cut = true;
+                  return;
+                }
+                bytes += size;
+                run.documents.push_back(ReadDocument(row));
+              });
+    });
+    std::reverse(run.documents.begin(), run.documents.end());
+    return run;
+  }
+
   void WriteScores(const std::function<void(ScoreWriter&)>& work) override {
-    database_->Transaction([&](SqlConnection& c) {
+    Transaction([&](SqlConnection& c) {
       SqlScoreWriter writer(c, database_->Dialect());
       work(writer);
       writer.Flush();
@@ -223,7 +285,7 @@ class SqlStorage : public Storage {
   SaveRecord OpenSave(std::string_view player, std::string_view name,
                       std::int64_t now_ms) override {
     SaveRecord save;
-    database_->Write([&](SqlConnection& c) {
+    Write([&](SqlConnection& c) {
       c.Run(
           "INSERT INTO saves (player, name, data, played_time_ms, description, created_at_ms, "
           "updated_at_ms) VALUES ($1, $2, '', 0, '', $3, $3) ON CONFLICT (player, name) DO NOTHING",
@@ -244,7 +306,7 @@ class SqlStorage : public Storage {
   }
 
   void WriteSave(const SaveRecord& save) override {
-    database_->Write([&](SqlConnection& c) {
+    Write([&](SqlConnection& c) {
       c.Run(
           "INSERT INTO saves (player, name, data, played_time_ms, description, created_at_ms, "
           "updated_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (player, name) DO "
@@ -257,7 +319,7 @@ class SqlStorage : public Storage {
 
   void InsertEvent(std::string_view name, std::string_view parameters_json,
                    std::optional<std::string_view> user_name, std::int64_t now_ms) override {
-    database_->Write([&](SqlConnection& c) {
+    Write([&](SqlConnection& c) {
       SqlValue user = user_name ? SqlValue(*user_name) : SqlValue(nullptr);
       c.Run(
           "INSERT INTO usage_events (name, parameters, user_name, created_at_ms) "
@@ -267,12 +329,76 @@ class SqlStorage : public Storage {
   }
 
  private:
+  // Every write goes through these two, which keep WriteFailure up to date.
+  void Write(const SqlDatabase::Work& work) {
+    Noting([&] { database_->Write(work); });
+  }
+  void Transaction(const SqlDatabase::Work& work) {
+    Noting([&] { database_->Transaction(work); });
+  }
+  template <class Work>
+  void Noting(const Work& work) {
+    try {
+      work();
+    } catch (const StorageError& error) {
+      {
+        std::lock_guard lock(health_mutex_);
+        if (!write_failure_)
+          std::fprintf(stderr, "backend: writes are failing: %s\n", error.what());
+        write_failure_ = error.what();
+        failing_ = true;
+      }
+      health_changed_.notify_all();
+      throw;
+    }
+    if (failing_) {
+      std::lock_guard lock(health_mutex_);
+      if (write_failure_) std::fprintf(stderr, "backend: writes succeed again\n");
+      write_failure_.reset();
+      failing_ = false;
+    }
+  }
+
+  // A write that changes nothing but reaches the disk like any other: the same rows again.
+  void ProbeWrite() {
+    Write([](SqlConnection& c) { c.Run("UPDATE schema_version SET version = version", {}); });
+  }
+
+  void RunProbes() {
+    std::unique_lock lock(health_mutex_);
+    while (!stopping_) {
+      if (!write_failure_) {
+        health_changed_.wait(lock, [&] { return stopping_ || write_failure_.has_value(); });
+        continue;
+      }
+      health_changed_.wait_for(lock, kProbeEvery, [&] { return stopping_; });
+      if (stopping_) break;
+      lock.unlock();
+      try {
+        ProbeWrite();
+      } catch (const StorageError&) {
+        // Still failing; WriteFailure holds the newest reason.
+      }
+      lock.lock();
+    }
+  }
+
+  static void DeleteSession(SqlConnection& c, std::string_view token_hash) {
+    c.Run("DELETE FROM sessions WHERE token_hash = $1", {token_hash});
+  }
+
   static constexpr const char* kSaveSelect =
       "SELECT player, name, data, played_time_ms, description, created_at_ms, updated_at_ms "
       "FROM saves WHERE player = $1 AND name = $2";
 
   std::unique_ptr<SqlDatabase> database_;
   int schema_version_;
+  std::atomic<bool> failing_{false};
+  std::mutex health_mutex_;
+  std::condition_variable health_changed_;
+  std::optional<std::string> write_failure_;
+  bool stopping_ = false;
+  std::thread prober_;
 };
 
 }  // namespace

@@ -22,15 +22,23 @@ class Storage {
   // The schema version after the migrations that ran at opening.
   virtual int SchemaVersion() = 0;
   virtual bool Ping() = 0;
+  // Why writes are failing (a full disk, a read-only database, a lost connection), or none when
+  // the last one succeeded. While they fail, a small write is tried every second, so the answer
+  // clears by itself when the cause goes away.
+  virtual std::optional<std::string> WriteFailure() = 0;
 
   // False when the user name is taken.
   virtual bool CreateUser(const UserRecord& user) = 0;
   virtual std::optional<UserRecord> FindUser(std::string_view user_name) = 0;
 
-  // Sessions are kept by a hash of their id, never by the id itself.
+  // Sessions are kept by a hash of their id, never by the id itself. Making one drops the
+  // listed others in the same transaction.
   virtual void CreateSession(std::string_view token_hash, const SessionRecord& session,
-                             std::int64_t now_ms) = 0;
-  virtual std::optional<SessionRecord> FindSession(std::string_view token_hash) = 0;
+                             const std::vector<std::string>& dropped) = 0;
+  // Every stored session, oldest first.
+  virtual void ForEachSession(
+      const std::function<void(const std::string& token_hash, const SessionRecord&)>& visit) = 0;
+  virtual void DeleteSessions(const std::vector<std::string>& token_hashes) = 0;
   virtual void DeleteSessionsExpiredBefore(std::int64_t now_ms) = 0;
 
   virtual DocumentRecord InsertDocument(std::string_view db, std::string_view collection,
@@ -43,6 +51,12 @@ class Storage {
                                                      std::string_view collection,
                                                      std::optional<std::string_view> owner,
                                                      int limit) = 0;
+
+  // The owner's newest documents, at most `limit` and their texts at most `max_text_bytes`
+  // together: what one score of a top-N answer may carry.
+  virtual DocumentRun NewestDocuments(std::string_view db, std::string_view collection,
+                                      std::string_view owner, int limit,
+                                      std::size_t max_text_bytes) = 0;
 
   // Score writes of one batch, applied in one transaction: all of them or none.
   class ScoreWriter {
@@ -67,7 +81,8 @@ class Storage {
                            std::optional<std::string_view> user_name, std::int64_t now_ms) = 0;
 };
 
-// The storage on one SQL database, the schema brought up to date on opening.
+// The storage on one SQL database, the schema brought up to date on opening. Refuses, with the
+// database's reason, a database it cannot write.
 std::unique_ptr<Storage> MakeSqlStorage(std::unique_ptr<SqlDatabase> database);
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://...").

@@ -1,15 +1,21 @@
-// Scoreboard load: save-score, rank and top-10 in turn over keep-alive connections, first against
-// broadside-backend, then against Redis sorted sets (ZADD, ZREVRANK, ZREVRANGE) holding the same
-// million scores. Prints requests per second, latencies and the ratios of the two.
+// Scoreboard load: save-score, rank and top-10 in turn over keep-alive connections against
+// broadside-backend and against Redis sorted sets (ZADD, ZREVRANK, ZREVRANGE) holding the same
+// million scores: one Redis kept in memory only and, when given, one that also appends every
+// write to its log (flushed to disk once a second). The servers take turns, round after round
+// (backend, Redis, Redis with its log, then again), so that whatever else the machine does falls
+// on all of them alike. Prints each run, then the median and range of each server's requests per
+// second and the ratios.
 //
 //   backend_load_bench seed --db PATH|postgresql://... [--scores N]
-//   backend_load_bench run --backend-port P --redis-port R --api-key K --api-secret S
-//                          [--scores N] [--connections C] [--seconds S]
+//   backend_load_bench run --backend-port P --redis-port R [--redis-aof-port R2]
+//                          --api-key K --api-secret S [--backend-storage NAME]
+//                          [--scores N] [--connections C] [--seconds S] [--rounds N]
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -108,15 +114,48 @@ void LoadRedis(int port, int scores) {
   std::printf("redis-server holds %s scores on %s\n", count.at(0).c_str(), kBenchBoard);
 }
 
-void PrintRow(const char* name, const Result& r) {
-  std::printf("%-20s %11.0f   %7.1f / %7.1f   %7.1f / %7.1f   %7.1f / %7.1f\n", name, r.PerSecond(),
-              Percentile(r.save_us, 0.5), Percentile(r.save_us, 0.99), Percentile(r.rank_us, 0.5),
-              Percentile(r.rank_us, 0.99), Percentile(r.top_us, 0.5), Percentile(r.top_us, 0.99));
+void PrintRow(const std::string& name, const Result& r) {
+  std::printf("%-28s %11.0f   %7.1f / %7.1f   %7.1f / %7.1f   %7.1f / %7.1f\n", name.c_str(),
+              r.PerSecond(), Percentile(r.save_us, 0.5), Percentile(r.save_us, 0.99),
+              Percentile(r.rank_us, 0.5), Percentile(r.rank_us, 0.99), Percentile(r.top_us, 0.5),
+              Percentile(r.top_us, 0.99));
+}
+
+// One server under test and its runs, one per round.
+struct Contender {
+  std::string name;
+  std::function<Result()> run;
+  std::vector<double> per_second;
+  std::vector<double> rank_p99_us;
+};
+
+double Median(std::vector<double> values) {
+  return Percentile(std::move(values), 0.5);
+}
+
+void PrintSummary(const Contender& c) {
+  auto [low, high] = std::minmax_element(c.per_second.begin(), c.per_second.end());
+  auto [rank_low, rank_high] = std::minmax_element(c.rank_p99_us.begin(), c.rank_p99_us.end());
+  std::printf("%-28s %11.0f  (%.0f to %.0f)   rank p99 %.1f us (%.1f to %.1f)\n", c.name.c_str(),
+              Median(c.per_second), *low, *high, Median(c.rank_p99_us), *rank_low, *rank_high);
+}
+
+// The ratio of the backend to another server round by round: its median and range.
+void PrintRatio(const Contender& backend, const Contender& other) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < backend.per_second.size(); ++i) {
+    ratios.push_back(backend.per_second[i] / other.per_second[i]);
+  }
+  auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  std::printf("ratio %s / %s: throughput %.2f (%.2f to %.2f)\n", backend.name.c_str(),
+              other.name.c_str(), Median(ratios), *low, *high);
 }
 
 int Run(const Options& options) {
   int backend_port = options.Int("backend-port", 0);
   int redis_port = options.Int("redis-port", 0);
+  int redis_aof_port = options.Int("redis-aof-port", 0);
+  int rounds = std::max(1, options.Int("rounds", 3));
   int scores = options.Int("scores", 1'000'000);
   int connections = options.Int("connections", 32);
   int seconds = options.Int("seconds", 10);
@@ -129,6 +168,7 @@ int Run(const Options& options) {
   std::string save_target = std::string("/v1/boards/") + kBenchBoard + "/scores";
 
   LoadRedis(redis_port, scores);
+  if (redis_aof_port != 0) LoadRedis(redis_aof_port, scores);
 
   // Both servers must show the same top ten values before they are compared.
   BenchHttpClient check(backend_port, key, secret);
@@ -156,59 +196,74 @@ int Run(const Options& options) {
     sessions.push_back(nlohmann::json::parse(answer)["session_id"]);
   }
 
-  std::printf("\n%d scores on board %s, %d keep-alive connections, %d s per server\n", scores,
-              kBenchBoard, connections, seconds);
+  std::printf("\n%d scores on board %s, %d keep-alive connections, %d s per run, %d rounds\n",
+              scores, kBenchBoard, connections, seconds, rounds);
   std::printf("each connection in turn: save its player's score, its rank, the top ten\n\n");
 
   std::atomic<int> http_errors{0};
-  Result backend = RunLoad(connections, seconds, [&](int c) {
-    auto client = std::make_shared<BenchHttpClient>(backend_port, key, secret);
-    client->SetSession(sessions[static_cast<std::size_t>(c)]);
-    std::string user = BenchUserName(c);
-    std::string rank_target = rank_prefix + user;
-    std::uint64_t random = static_cast<std::uint64_t>(c) * 7919 + 1;
-    return [=, &http_errors, random = random](std::uint64_t step) mutable {
-      std::string body;
-      int status = 0;
-      if (step % 3 == 0) {
-        std::string save = "{\"user_name\":\"" + user +
-                           "\",\"score\":" + std::to_string(NextRandom(random) % 1'000'000) + "}";
-        status = client->Send("POST", save_target, save, &body);
-      } else if (step % 3 == 1) {
-        status = client->Send("GET", rank_target, "", &body);
-      } else {
-        status = client->Send("GET", top_target, "", &body);
-      }
-      if (status != 200) ++http_errors;
+  auto backend_run = [&] {
+    return RunLoad(connections, seconds, [&](int c) {
+      auto client = std::make_shared<BenchHttpClient>(backend_port, key, secret);
+      client->SetSession(sessions[static_cast<std::size_t>(c)]);
+      std::string user = BenchUserName(c);
+      std::string rank_target = rank_prefix + user;
+      std::uint64_t random = static_cast<std::uint64_t>(c) * 7919 + 1;
+      return [=, &http_errors, random = random](std::uint64_t step) mutable {
+        std::string body;
+        int status = 0;
+        if (step % 3 == 0) {
+          std::string save = "{\"user_name\":\"" + user +
+                             "\",\"score\":" + std::to_string(NextRandom(random) % 1'000'000) + "}";
+          status = client->Send("POST", save_target, save, &body);
+        } else if (step % 3 == 1) {
+          status = client->Send("GET", rank_target, "", &body);
+        } else {
+          status = client->Send("GET", top_target, "", &body);
+        }
+        if (status != 200) ++http_errors;
+      };
+    });
+  };
+  auto redis_run = [&](int port) {
+    return [&, port] {
+      return RunLoad(connections, seconds, [&, port](int c) {
+        auto client = std::make_shared<BenchRedisClient>(port);
+        std::string user = BenchUserName(c);
+        std::uint64_t random = static_cast<std::uint64_t>(c) * 7919 + 1;
+        return [=, random = random](std::uint64_t step) mutable {
+          if (step % 3 == 0) {
+            client->Command(
+                {"ZADD", kBenchBoard, std::to_string(NextRandom(random) % 1'000'000), user});
+          } else if (step % 3 == 1) {
+            client->Command({"ZREVRANK", kBenchBoard, user});
+          } else {
+            client->Command({"ZREVRANGE", kBenchBoard, "0", "9", "WITHSCORES"});
+          }
+        };
+      });
     };
-  });
+  };
+  std::vector<Contender> contenders;
+  contenders.push_back({backend_name, backend_run, {}, {}});
+  contenders.push_back({"redis in memory", redis_run(redis_port), {}, {}});
+  if (redis_aof_port != 0) {
+    contenders.push_back({"redis aof everysec", redis_run(redis_aof_port), {}, {}});
+  }
 
-  Result redis = RunLoad(connections, seconds, [&](int c) {
-    auto client = std::make_shared<BenchRedisClient>(redis_port);
-    std::string user = BenchUserName(c);
-    std::uint64_t random = static_cast<std::uint64_t>(c) * 7919 + 1;
-    return [=, random = random](std::uint64_t step) mutable {
-      if (step % 3 == 0) {
-        client->Command(
-            {"ZADD", kBenchBoard, std::to_string(NextRandom(random) % 1'000'000), user});
-      } else if (step % 3 == 1) {
-        client->Command({"ZREVRANK", kBenchBoard, user});
-      } else {
-        client->Command({"ZREVRANGE", kBenchBoard, "0", "9", "WITHSCORES"});
-      }
-    };
-  });
-
-  std::printf("%-20s %11s   %17s   %17s   %17s\n", "server", "requests/s", "save p50/p99 us",
+  std::printf("%-28s %11s   %17s   %17s   %17s\n", "run", "requests/s", "save p50/p99 us",
               "rank p50/p99 us", "top10 p50/p99 us");
-  PrintRow(backend_name.c_str(), backend);
-  PrintRow("redis-server", redis);
-  std::printf("\nratio %s / redis-server:\n", backend_name.c_str());
-  std::printf("  throughput %.2f\n", backend.PerSecond() / redis.PerSecond());
-  std::printf("  save p50 %.2f, rank p50 %.2f, top-10 p50 %.2f (latency: lower is faster)\n",
-              Percentile(backend.save_us, 0.5) / Percentile(redis.save_us, 0.5),
-              Percentile(backend.rank_us, 0.5) / Percentile(redis.rank_us, 0.5),
-              Percentile(backend.top_us, 0.5) / Percentile(redis.top_us, 0.5));
+  for (int round = 1; round <= rounds; ++round) {
+    for (Contender& c : contenders) {
+      Result result = c.run();
+      c.per_second.push_back(result.PerSecond());
+      c.rank_p99_us.push_back(Percentile(result.rank_us, 0.99));
+      PrintRow(c.name + " #" + std::to_string(round), result);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("\nmedian requests/s over %d rounds (range):\n", rounds);
+  for (const Contender& c : contenders) PrintSummary(c);
+  for (std::size_t i = 1; i < contenders.size(); ++i) PrintRatio(contenders[0], contenders[i]);
   std::printf("%s errors: %d\n", backend_name.c_str(), http_errors.load());
 
   // One client alone: the time a rank query takes when nothing queues in front of it.
@@ -234,8 +289,7 @@ int Run(const Options& options) {
       Percentile(redis_alone, 0.5), Percentile(redis_alone, 0.99),
       Percentile(backend_alone, 0.5) / Percentile(redis_alone, 0.5));
   std::printf(
-      "(backend: JSON over HTTP, each save committed to its database, top ten with display-name "
-      "documents; redis: in memory, no persistence)\n");
+      "(backend: JSON over HTTP, top ten with display-name documents; redis: its own protocol)\n");
   return http_errors == 0 ? 0 : 1;
 }
 

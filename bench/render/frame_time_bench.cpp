@@ -1,6 +1,7 @@
 // Frame time of the Sandbox battle view at 1280x720: a World step and the whole frame drawn and
-// finished by the GPU (llvmpipe on a machine without one), for the simple and the reflective
-// sea. The player's deck gun fires at the sea under its sight once a second, so the frames
+// finished by the GPU (llvmpipe on a machine without one), for each graphics level, in the frame
+// the player sees: a visible window with the level's own anti-aliasing, opened as the game opens
+// its window. The player's deck gun fires at the sea under its sight once a second, so the frames
 // hold ships, balls, splashes, the sight and the battle screen. Reports the median and the
 // 99th percentile of single frames and what an average frame drew.
 #include <GLES3/gl3.h>
@@ -37,11 +38,12 @@ void BM_SandboxFrame(benchmark::State& state) {
     state.SkipWithError("no display (DISPLAY is unset)");
     return;
   }
+  const int level = static_cast<int>(state.range(0));
   WindowOptions options;
   options.width = kWidth;
   options.height = kHeight;
-  options.visible = false;
   options.resizable = false;
+  options.samples = QualitySettings::AntiAliasingOf(level);
   std::string error;
   std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
   if (!window) {
@@ -58,7 +60,7 @@ void BM_SandboxFrame(benchmark::State& state) {
   RegisterGame(world);
   world.scenes().LoadScene("Sandbox");
   for (int i = 0; i < kSettleFrames; ++i) world.Step(World::kDefaultFrameTime);
-  QualitySettings::Of(world).SetQualityLevel(static_cast<int>(state.range(0)));
+  QualitySettings::Of(world).SetQualityLevel(level);
   GameObject* mine = GameData::Of(world).MY_SHIP;
   HUDController* hud = mine != nullptr ? mine->GetComponent<HUDController>() : nullptr;
   if (hud == nullptr) {
@@ -71,6 +73,7 @@ void BM_SandboxFrame(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    window->PollEvents();
     if (frame++ % kFramesBetweenShots == 0) hud->ButtonLongRange();
     world.Step(World::kDefaultFrameTime);
     renderer->Render(world, window->framebufferWidth(), window->framebufferHeight());
@@ -93,6 +96,9 @@ void BM_SandboxFrame(benchmark::State& state) {
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
   state.counters["fps_median"] = 1000.0 / at(0.5);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  state.counters["samples"] = samples;
   const double frames = static_cast<double>(frame_ms.size());
   state.counters["meshes"] = meshes / frames;
   state.counters["particles"] = particles / frames;

@@ -1,32 +1,70 @@
 #!/usr/bin/env bash
-# The server's own ceiling on this machine: more and more captains (rooms of 10) with the battle
-# traffic mix, until the p99 delivery time passes 50 ms or calls are lost.
-# Usage: bench/rooms/ceiling.sh [BUILD_DIR] [RATE_SCALE] [SECONDS] [IO_THREADS] [CLIENT_THREADS]
-#   (default build/release 1 15 4 8; the load generator needs threads of its own to keep up)
+# How many captains one broadside-rooms carries on the given cores: rooms of 10 at the battle's
+# traffic mix, more and more of them, until a run loses calls or its p99 delivery time reaches
+# 50 ms. The server runs pinned to SERVER_CORES with one socket thread per core (besides its room
+# thread); the load generator runs pinned to LOAD_CORES. Every server is started afresh for each
+# run. Given a second server binary (another build of broadside-rooms), each step runs the two in
+# turn, A B A B, and prints the ratio of what they carried.
+#
+# Usage: bench/rooms/ceiling.sh [BUILD_DIR] [OTHER_BROADSIDE_ROOMS]
+#   BUILD_DIR holds apps/broadside-rooms and apps/broadside-loadgen (default build/release).
+#   SERVER_CORES (8,9)  LOAD_CORES (10-13)  IO_THREADS (one per server core)
+#   STEPS: clients per step ("1000 2000 3000 4000 5000 6000 8000")  RUN_SECONDS per run (10)
+#   REPEATS: runs of each server per step (2); a step counts as carried when every run carried it
+# Duration: about (RUN_SECONDS + 12 s) x REPEATS x servers x steps until the limit: 3 to 4 minutes
+# for one server on 2 cores, 6 to 8 for two.
+#   SERVER_CORES=8,9 bench/rooms/ceiling.sh build/release
+#   SERVER_CORES=8 STEPS="1000 2000 3000 4000" bench/rooms/ceiling.sh build/release
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+SERVER_CORES=${SERVER_CORES:-8,9}
+. bench/rooms/bench_lib.sh
 build=${1:-build/release}
-scale=${2:-1}
-seconds=${3:-15}
-io_threads=${4:-4}
-client_threads=${5:-8}
+servers=("$build/apps/broadside-rooms/broadside-rooms")
+[ -n "${2:-}" ] && servers+=("$2")
+io_threads=${IO_THREADS:-$(core_count "$SERVER_CORES")}
+load_threads=$(core_count "$LOAD_CORES")
+seconds=${RUN_SECONDS:-10}
+repeats=${REPEATS:-2}
+steps=${STEPS:-1000 2000 3000 4000 5000 6000 8000}
 
-log=$(mktemp)
-"$build/apps/broadside-rooms/broadside-rooms" --listen 127.0.0.1:0 --max-users 100000 \
-  --messages-per-second 1000 --io-threads "$io_threads" >"$log" 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true; rm -f "$log"' EXIT
-for _ in $(seq 50); do grep -q ' port ' "$log" && break; sleep 0.1; done
-port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$log")
+echo "broadside-rooms ceiling: server on cores $SERVER_CORES ($io_threads socket threads + the" \
+  "room thread), load generator on cores $LOAD_CORES ($load_threads threads), rooms of 10," \
+  "$seconds s per run, $repeats runs per server and step, carried = no loss and p99 < 50 ms"
+for i in "${!servers[@]}"; do echo "server $((i + 1)): ${servers[$i]}"; done
 
-for rooms in ${ROOMS_STEPS:-10 25 50 100 200 400 800 1600}; do
-  line=$("$build/apps/broadside-loadgen/broadside-loadgen" --url "ws://127.0.0.1:$port" \
-    --rooms "$rooms" --players-per-room 10 --seconds "$seconds" --rate-scale "$scale" --threads "$client_threads")
-  echo "rate_scale=$scale $line"
-  p99=$(sed -n 's/.*p99_ms=\([0-9.]*\).*/\1/p' <<<"$line")
-  lost=$(sed -n 's/.*lost=\([0-9]*\).*/\1/p' <<<"$line")
-  if awk -v p="$p99" 'BEGIN { exit !(p > 50) }' || [ "$lost" != 0 ]; then
-    echo "ceiling passed at $rooms rooms"
-    break
-  fi
+declare -a best alive
+for i in "${!servers[@]}"; do best[$i]=0; alive[$i]=1; done
+for clients in $steps; do
+  rooms=$((clients / 10))
+  declare -a ok
+  for i in "${!servers[@]}"; do ok[$i]=1; done
+  for ((r = 1; r <= repeats; r++)); do
+    for i in "${!servers[@]}"; do
+      [ "${alive[$i]}" = 1 ] || continue
+      start_rooms "${servers[$i]}" "$io_threads"
+      run_waited taskset -c "$LOAD_CORES" "$build/apps/broadside-loadgen/broadside-loadgen" \
+        --url "ws://127.0.0.1:$server_port" --rooms "$rooms" --players-per-room 10 \
+        --seconds "$seconds" --threads "$load_threads"
+      stop_server
+      line=$run_line
+      echo "server $((i + 1)) run $r: $line"
+      carried "$line" "$clients" || ok[$i]=0
+    done
+  done
+  any=0
+  for i in "${!servers[@]}"; do
+    [ "${alive[$i]}" = 1 ] || continue
+    if [ "${ok[$i]}" = 1 ]; then best[$i]=$clients; any=1; else alive[$i]=0; fi
+  done
+  [ "$any" = 1 ] || break
 done
+
+for i in "${!servers[@]}"; do
+  suffix=""
+  if [ "${alive[$i]}" = 1 ]; then suffix=" (every step; the limit is higher)"; fi
+  echo "server $((i + 1)) carried ${best[$i]} clients on cores $SERVER_CORES$suffix"
+done
+if [ "${#servers[@]}" = 2 ]; then
+  echo "ratio server 1 / server 2: $(ratio "${best[0]}" "${best[1]}")"
+fi

@@ -1,49 +1,73 @@
 #!/usr/bin/env bash
-# broadside-rooms against Colyseus on the same workload, in one run, driven by the same node
-# load generator; then broadside-rooms once more under our own C++ load generator.
-# Usage: bench/rooms/compare.sh [BUILD_DIR] [ROOMS] [PLAYERS] [SECONDS] [RATE_SCALE]
-#   BUILD_DIR holds apps/broadside-rooms and apps/broadside-loadgen (default build/release).
+# broadside-rooms against Colyseus (0.16, a room that relays every message to the others of the
+# room), like for like: both pinned to the same SERVER_CORES, broadside-rooms with IO_THREADS
+# socket threads beside its room thread against Colyseus's one event loop, both driven by the
+# same node load generator pinned to LOAD_CORES, in rooms of 10 at the battle's traffic mix. For
+# each step of clients the two run in turn, A B A B; a server carries a step when every run of it
+# lost nothing and kept p99 under 50 ms. Prints every run, the clients each server carried and
+# their ratio (delivered calls per second at a fixed offered load would say nothing: both deliver
+# everything until they fall over).
+#
+# Usage: bench/rooms/compare.sh [BUILD_DIR]
+#   BUILD_DIR holds apps/broadside-rooms (default build/release); the node packages are installed
+#   into BUILD_DIR/bench-rooms from the npm registry.
+#   SERVER_CORES (8)  IO_THREADS (1)  LOAD_CORES (10-13, one node worker thread per core)
+#   STEPS: clients per step ("500 1000 1500 2000 3000 4000 5000")  RUN_SECONDS per run (10)
+#   REPEATS: runs of each server per step (2)
+# Duration: about (RUN_SECONDS + 7 s) x REPEATS x 2 x steps while both carry, 3 to 5 minutes:
+#   bench/rooms/compare.sh build/release
+#   SERVER_CORES=8,9 IO_THREADS=2 bench/rooms/compare.sh build/release
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. bench/rooms/bench_lib.sh
 build=${1:-build/release}
-rooms=${2:-20}
-players=${3:-10}
-seconds=${4:-20}
-scale=${5:-1}
+io_threads=${IO_THREADS:-1}
+seconds=${RUN_SECONDS:-10}
+repeats=${REPEATS:-2}
+steps=${STEPS:-500 1000 1500 2000 3000 4000 5000}
+node_workers=$(core_count "$LOAD_CORES")
 node_dir=$build/bench-rooms
 
 bench/rooms/install_colyseus.sh "$node_dir" >/dev/null
 cp bench/rooms/colyseus_server.js bench/rooms/node_loadgen.js "$node_dir/"
 
-log=$(mktemp -d)
-cleanup() { kill "${rooms_pid:-}" "${colyseus_pid:-}" 2>/dev/null || true; rm -rf "$log"; }
-trap cleanup EXIT
+echo "broadside-rooms ($io_threads socket threads + the room thread) against Colyseus (one event" \
+  "loop), both on cores $SERVER_CORES; node load generator on cores $LOAD_CORES ($node_workers" \
+  "worker threads); rooms of 10, $seconds s per run, $repeats runs per server and step"
 
-"$build/apps/broadside-rooms/broadside-rooms" --listen 127.0.0.1:0 --max-users 100000 \
-  --messages-per-second 1000 --io-threads 4 >"$log/rooms" 2>&1 &
-rooms_pid=$!
-for _ in $(seq 50); do grep -q ' port ' "$log/rooms" && break; sleep 0.1; done
-rooms_port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$log/rooms")
+names=(broadside-rooms colyseus)
+best=(0 0)
+alive=(1 1)
+for clients in $steps; do
+  rooms=$((clients / 10))
+  ok=(1 1)
+  for ((r = 1; r <= repeats; r++)); do
+    for i in 0 1; do
+      [ "${alive[$i]}" = 1 ] || continue
+      if [ "$i" = 0 ]; then
+        start_rooms "$build/apps/broadside-rooms/broadside-rooms" "$io_threads"
+      else
+        start_colyseus "$node_dir"
+      fi
+      run_waited taskset -c "$LOAD_CORES" node "$node_dir/node_loadgen.js" \
+        "${names[$i]/-rooms/}" "ws://127.0.0.1:$server_port" "$rooms" 10 "$seconds" 1 \
+        "$node_workers"
+      stop_server
+      line=$run_line
+      printf '%-15s run %d: %s\n' "${names[$i]}" "$r" "$line"
+      carried "$line" "$clients" || ok[$i]=0
+    done
+  done
+  for i in 0 1; do
+    [ "${alive[$i]}" = 1 ] || continue
+    if [ "${ok[$i]}" = 1 ]; then best[$i]=$clients; else alive[$i]=0; fi
+  done
+  [ "${alive[0]}" = 1 ] || [ "${alive[1]}" = 1 ] || break
+done
 
-colyseus_port=$((20000 + RANDOM % 20000))
-(cd "$node_dir" && exec node colyseus_server.js "$colyseus_port") >"$log/colyseus" 2>&1 &
-colyseus_pid=$!
-for _ in $(seq 100); do grep -q 'listening' "$log/colyseus" && break; sleep 0.1; done
-
-echo "workload: rooms=$rooms players_per_room=$players seconds=$seconds rate_scale=$scale"
-ours=$(cd "$node_dir" && node node_loadgen.js broadside "ws://127.0.0.1:$rooms_port" \
-  "$rooms" "$players" "$seconds" "$scale")
-echo "broadside-rooms (node client): $ours"
-theirs=$(cd "$node_dir" && node node_loadgen.js colyseus "ws://127.0.0.1:$colyseus_port" \
-  "$rooms" "$players" "$seconds" "$scale")
-echo "colyseus        (node client): $theirs"
-native=$("$build/apps/broadside-loadgen/broadside-loadgen" --url "ws://127.0.0.1:$rooms_port" \
-  --rooms "$rooms" --players-per-room "$players" --seconds "$seconds" --rate-scale "$scale" \
-  --threads 4)
-echo "broadside-rooms (C++ client):  $native"
-
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-echo "ratios broadside/colyseus: msgs_per_s=$(ratio "$(field msgs_per_s "$ours")" "$(field msgs_per_s "$theirs")")" \
-  "p50=$(ratio "$(field p50_ms "$ours")" "$(field p50_ms "$theirs")")" \
-  "p99=$(ratio "$(field p99_ms "$ours")" "$(field p99_ms "$theirs")")"
+for i in 0 1; do
+  suffix=""
+  if [ "${alive[$i]}" = 1 ]; then suffix=" (every step; the limit is higher)"; fi
+  echo "${names[$i]} carried ${best[$i]} clients on cores $SERVER_CORES$suffix"
+done
+echo "ratio broadside-rooms / colyseus: $(ratio "${best[0]}" "${best[1]}")"

@@ -1,15 +1,22 @@
 // One load generator for both servers, so that the comparison measures the servers and not
 // two different clients: simulated captains in rooms sending the battle traffic mix (heading
 // every 2-5 s, a shot every 1-2 s, some hits with points, a chat line now and then) to the
-// others of their room, and the delivery of every call.
-// Usage: node node_loadgen.js broadside|colyseus URL ROOMS PLAYERS SECONDS [RATE_SCALE]
+// others of their room, and the delivery of every call. The rooms are shared out among WORKERS
+// threads (one event loop each, so that the client keeps up with a fast server); a room lives in
+// one thread, whose captains time its calls from sending to delivery. All threads start sending
+// together once every captain is in.
+// Usage: node node_loadgen.js broadside|colyseus URL ROOMS PLAYERS SECONDS [RATE_SCALE] [WORKERS]
 const WebSocket = require("ws");
+const { Worker, isMainThread, parentPort, workerData } = require("worker_threads");
 
-const [kind, url, roomsArg, playersArg, secondsArg, scaleArg] = process.argv.slice(2);
+const [kind, url, roomsArg, playersArg, secondsArg, scaleArg, workersArg] = isMainThread ? process.argv.slice(2) : workerData.argv;
 const rooms = Number(roomsArg), players = Number(playersArg), seconds = Number(secondsArg);
 const scale = Number(scaleArg || 1);
+const workers = Math.max(1, Number(workersArg || 1));
+const firstRoom = isMainThread ? 0 : workerData.firstRoom;
+const lastRoom = isMainThread ? rooms : workerData.lastRoom;
 
-let seed = 12345;
+let seed = 12345 + firstRoom;
 function random() {  // xorshift32: the same traffic on every run
   seed ^= seed << 13; seed >>>= 0; seed ^= seed >>> 17; seed ^= seed << 5; seed >>>= 0;
   return seed / 4294967296;
@@ -86,7 +93,11 @@ let colyseusClient = null;
 async function colyseusCaptain(room, slot, index) {
   if (!colyseusClient) colyseusClient = new (require("colyseus.js").Client)(url);
   const c = { room, slot, sendTimes: [], received: new Map(), ready: false, actor: index };
-  const r = await colyseusClient.joinOrCreate("battle", { maxClients: players });
+  // The room's first captain creates it and the others join it by id, so that a room's captains
+  // are all in one thread.
+  const r = slot === 0 ? await colyseusClient.create("battle", { maxClients: players })
+                       : await colyseusClient.joinById(room.colyseusId);
+  room.colyseusId = r.roomId;
   room.byActor.set(index, c);
   c.view = 1000 + index;
   room.views.push(c.view);
@@ -133,26 +144,66 @@ function act(c, stopAt, next) {
   setTimeout(() => act(c, stopAt, next), wait);
 }
 
-(async () => {
-  for (let r = 0; r < rooms; r++) {
+async function runRooms() {
+  for (let r = firstRoom; r < lastRoom; r++) {
     const room = { index: r, members: [], byActor: new Map(), views: [] };
     for (let s = 0; s < players; s++) {
       const c = kind === "colyseus" ? await colyseusCaptain(room, s, r * players + s) : await broadsideCaptain(room, s);
       if (c) { room.members.push(c); captains.push(c); }
     }
   }
-  const start = now() + 200;
+}
+
+function traffic(start) {
   const stopAt = start + seconds * 1000;
   for (const c of captains) {
     const next = { heading: start + uniform(2000, 5000) / scale, shot: start + uniform(1000, 2000) / scale, chat: start + uniform(20000, 40000) / scale };
     setTimeout(() => act(c, stopAt, next), Math.max(0, Math.min(next.heading, next.shot, next.chat) - now()));
   }
-  setTimeout(() => {
-    latencies.sort((a, b) => a - b);
-    const at = (p) => (latencies.length ? latencies[Math.min(latencies.length - 1, Math.floor(p * latencies.length))] : 0);
-    console.log(`rooms=${rooms} clients=${captains.length} sent=${sent} delivered=${delivered} lost=${Math.max(0, expected - delivered)} ` +
-      `p50_ms=${at(0.5).toFixed(2)} p99_ms=${at(0.99).toFixed(2)} msgs_per_s=${Math.round(delivered / seconds)}`);
-    captains.forEach((c) => c.close());
-    setTimeout(() => process.exit(0), 500);
-  }, stopAt - now() + 3000);
-})();
+  return stopAt;
+}
+
+function report(parts) {
+  const all = [];
+  let clients = 0, sentAll = 0, expectedAll = 0, deliveredAll = 0;
+  for (const p of parts) {
+    clients += p.clients; sentAll += p.sent; expectedAll += p.expected; deliveredAll += p.delivered;
+    for (const l of p.latencies) all.push(l);
+  }
+  all.sort((a, b) => a - b);
+  const at = (p) => (all.length ? all[Math.min(all.length - 1, Math.floor(p * all.length))] : 0);
+  console.log(`rooms=${rooms} clients=${clients} sent=${sentAll} delivered=${deliveredAll} lost=${Math.max(0, expectedAll - deliveredAll)} ` +
+    `p50_ms=${at(0.5).toFixed(2)} p99_ms=${at(0.99).toFixed(2)} msgs_per_s=${Math.round(deliveredAll / seconds)}`);
+}
+
+const part = () => ({ clients: captains.length, sent, expected, delivered, latencies: Float64Array.from(latencies) });
+
+if (!isMainThread) {
+  runRooms().then(() => parentPort.postMessage({ ready: true }));
+  parentPort.on("message", (m) => {
+    const stopAt = traffic(m.start);
+    setTimeout(() => {
+      parentPort.postMessage({ part: part() });
+      captains.forEach((c) => c.close());
+    }, stopAt - now() + 3000);
+  });
+} else {
+  const threads = [];
+  const parts = [];
+  let ready = 0;
+  const share = Math.ceil(rooms / workers);
+  for (let w = 0; w * share < rooms; w++) {
+    const t = new Worker(__filename, { workerData: { argv: process.argv.slice(2), firstRoom: w * share, lastRoom: Math.min(rooms, (w + 1) * share) } });
+    threads.push(t);
+    t.on("message", (m) => {
+      if (m.ready && ++ready === threads.length) {
+        const start = now() + 200;
+        threads.forEach((x) => x.postMessage({ start }));
+      } else if (m.part) {
+        parts.push(m.part);
+        if (parts.length === threads.length) { report(parts); setTimeout(() => process.exit(0), 500); }
+      }
+    });
+    t.on("error", (e) => { console.error(`load worker failed: ${e}`); process.exit(1); });
+  }
+}

@@ -5,6 +5,7 @@
 
 #include "content/art/art_material.h"
 #include "content/art/marker_art.h"
+#include "content/effects/ship_fire_object.h"
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -120,9 +121,7 @@ void RegisterBallPrefabs(World& world) {
     return BuildLongRange(w, ball_prefabs::kHarpoon, w.Context<BallArt>().harpoon);
   });
   prefabs.Register(ball_prefabs::kBallShortRange, [](World& w) { return BuildShortRange(w); });
-  // The burning itself is the ship presentation's; here it is the holder's unit of count.
-  prefabs.Register(ball_prefabs::kShipsFire,
-                   [](World& w) { return w.CreateObject(ball_prefabs::kShipsFire); });
+  prefabs.Register(ball_prefabs::kShipsFire, [](World& w) { return BuildShipsFire(w); });
   prefabs.Register(ball_prefabs::kHitIndicator, [](World& w) {
     GameObject* marker = w.CreateObject(ball_prefabs::kHitIndicator);
     marker->transform().SetLocalScale(Vec3::one() * kHitMarkerWidth);

@@ -1,6 +1,7 @@
 #include "content/effects/particle_efects_object.h"
 
 #include "content/balls/ball_prefabs.h"
+#include "content/effects/ship_explosion_object.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -23,8 +24,13 @@ GameObject* BuildOneShotSound(World& world, const char* name, const char* clip_n
   return object;
 }
 
-struct BurstLook {
-  const char* kind;
+// Smoke greys what lies behind it, fire glows on it, and splashes and waves are white water.
+constexpr ParticleLook kSmoke{{0.5f, 0.5f, 0.5f, 0.8f}, ParticleLook::Blend::kAlpha};
+constexpr ParticleLook kFire{{1.0f, 0.5f, 0.12f, 1.0f}, ParticleLook::Blend::kAdditive};
+constexpr ParticleLook kWhiteWater{{0.9f, 0.95f, 1.0f, 0.9f}, ParticleLook::Blend::kAlpha};
+
+struct Burst {
+  ParticleLook look;
   float lifetime;
   float speed;
   float size;
@@ -32,17 +38,17 @@ struct BurstLook {
 };
 
 // An emitter that only bursts when told to.
-ParticleSystem* MakeEmitter(World& world, GameObject& parent, const char* name, BurstLook look) {
+ParticleSystem* MakeEmitter(World& world, GameObject& parent, const char* name, Burst burst) {
   GameObject* object = world.CreateObject(name, &parent);
-  auto* emitter = object->AddComponent<ParticleSystem>(look.kind);
+  auto* emitter = object->AddComponent<ParticleSystem>(burst.look);
   ParticleSettings& s = emitter->settings();
   s.loop = false;
   s.play_on_awake = false;
   s.rate_over_time = 0.0f;
-  s.start_lifetime = {look.lifetime * 0.7f, look.lifetime};
-  s.start_speed = {look.speed * 0.5f, look.speed};
-  s.start_size = {look.size * 0.7f, look.size};
-  s.gravity_modifier = look.gravity;
+  s.start_lifetime = {burst.lifetime * 0.7f, burst.lifetime};
+  s.start_speed = {burst.speed * 0.5f, burst.speed};
+  s.start_size = {burst.size * 0.7f, burst.size};
+  s.gravity_modifier = burst.gravity;
   s.end_alpha_scale = 0.0f;
   return emitter;
 }
@@ -56,6 +62,7 @@ void RegisterEffectPrefabs(World& world) {
   world.prefabs().Register(effect_prefabs::kWaterSplashSound, [](World& w) {
     return BuildOneShotSound(w, effect_prefabs::kWaterSplashSound, "WaterSplash", 1.5f);
   });
+  RegisterShipExplosionPrefabs(world);
 }
 
 GameObject* BuildParticleEfects(World& world) {
@@ -74,23 +81,23 @@ GameObject* BuildParticleEfects(World& world) {
   efects->BallLongRangeSmokeViewDistance = effect_prefabs::kBallSmokeViewDistance;
   efects->ShipsFireViewDistance = effect_prefabs::kShipsFireViewDistance;
   efects->ExplosionParticles =
-      MakeEmitter(world, *root, "ExplosionParticles", {"Fire", 0.8f, 6.0f, 1.5f, 0.0f});
+      MakeEmitter(world, *root, "ExplosionParticles", {kFire, 0.8f, 6.0f, 1.5f, 0.0f});
   efects->WaterSplashParticles =
-      MakeEmitter(world, *root, "WaterSplashParticles", {"Splash", 1.2f, 8.0f, 0.8f, 1.0f});
+      MakeEmitter(world, *root, "WaterSplashParticles", {kWhiteWater, 1.2f, 8.0f, 0.8f, 1.0f});
   efects->WaterSplashWaveParticles =
-      MakeEmitter(world, *root, "WaterSplashWaveParticles", {"Wave", 1.5f, 0.5f, 3.0f, 0.0f});
-  efects->ShipWaves = MakeEmitter(world, *root, "ShipWaves", {"Wave", 2.0f, 0.5f, 2.5f, 0.0f});
+      MakeEmitter(world, *root, "WaterSplashWaveParticles", {kWhiteWater, 1.5f, 0.5f, 3.0f, 0.0f});
+  efects->ShipWaves = MakeEmitter(world, *root, "ShipWaves", {kWhiteWater, 2.0f, 0.5f, 2.5f, 0.0f});
   efects->BallLongRangeSmoke =
-      MakeEmitter(world, *root, "BallLongRangeSmoke", {"Smoke", 1.0f, 0.2f, 0.6f, 0.0f});
+      MakeEmitter(world, *root, "BallLongRangeSmoke", {kSmoke, 1.0f, 0.2f, 0.6f, 0.0f});
   efects->BallSmallRangeSmoke =
-      MakeEmitter(world, *root, "BallSmallRangeSmoke", {"Smoke", 0.6f, 0.2f, 0.4f, 0.0f});
-  efects->ShipsFire = MakeEmitter(world, *root, "ShipsFire", {"Fire", 0.6f, 1.5f, 0.8f, -0.2f});
+      MakeEmitter(world, *root, "BallSmallRangeSmoke", {kSmoke, 0.6f, 0.2f, 0.4f, 0.0f});
+  efects->ShipsFire = MakeEmitter(world, *root, "ShipsFire", {kFire, 0.6f, 1.5f, 0.8f, -0.2f});
   efects->ShipsFireSmoke =
-      MakeEmitter(world, *root, "ShipsFireSmoke", {"Smoke", 3.0f, 1.5f, 1.5f, -0.1f});
+      MakeEmitter(world, *root, "ShipsFireSmoke", {kSmoke, 3.0f, 1.5f, 1.5f, -0.1f});
   efects->ShipExplosionSmokeTrail =
-      MakeEmitter(world, *root, "ShipExplosionSmokeTrail", {"Smoke", 1.5f, 0.3f, 0.8f, 0.0f});
+      MakeEmitter(world, *root, "ShipExplosionSmokeTrail", {kSmoke, 1.5f, 0.3f, 0.8f, 0.0f});
   efects->ShipExplosion =
-      MakeEmitter(world, *root, "ShipExplosion", {"Fire", 1.5f, 12.0f, 3.0f, 0.3f});
+      MakeEmitter(world, *root, "ShipExplosion", {kFire, 1.5f, 12.0f, 3.0f, 0.3f});
   return root;
 }
 

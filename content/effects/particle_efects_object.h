@@ -15,7 +15,7 @@ inline constexpr float kBallSmokeViewDistance = 150.0f;
 inline constexpr float kShipsFireViewDistance = 200.0f;
 }  // namespace effect_prefabs
 
-// Registers the one-shot explosion and splash sound objects.
+// Registers the one-shot explosion and splash sound objects and every ship's explosion.
 void RegisterEffectPrefabs(World& world);
 
 // The battle scene's "ParticleEfects" object: its ball pools (the ball templates must be

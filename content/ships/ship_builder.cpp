@@ -10,6 +10,7 @@
 #include "content/balls/ball_prefabs.h"
 #include "content/ships/heading_marker_facing.h"
 #include "content/ships/ship_designs.h"
+#include "content/ships/ship_presentation.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -202,6 +203,7 @@ GameObject* BuildShip(World& world, const ShipDesign& design, bool is_ai) {
   BuildBroadside(world, root, design, false);
   // After the guns: the art puts a barrel on every cannon.
   art::AttachShipArt(world, *root, resource, design.broadside_barrels);
+  AttachShipPresentation(world, *root, resource);
 
   const int ship_layer = world.layers().NameToLayer("Ship");
   if (ship_layer >= 0) root->SetLayerRecursively(ship_layer);

@@ -6,8 +6,17 @@
 
 namespace bs {
 
+const std::vector<std::uint64_t>* ref_detail::SlotTable(const World& world) {
+  return &world.slot_ids_;
+}
+
 World::World(std::uint64_t seed)
-    : rng_(seed), routines_(time_, log_), invokes_(time_, log_), scenes_(*this), prefabs_(*this) {}
+    : seed_(seed),
+      rng_(seed),
+      routines_(time_, log_),
+      invokes_(time_, log_),
+      scenes_(*this),
+      prefabs_(*this) {}
 
 World::~World() {
   stepping_ = true;  // scene loads requested while tearing down never run
@@ -382,6 +391,8 @@ void World::LoadSceneNow(std::size_t entry) {
     if (!root->dont_destroy_on_load_ && !root->destroying_) TearDown(*root);
   }
   FreeTornDown();
+  // The old scene's pieces are gone; the builder registers the new one's.
+  services_.Clear();
   scenes_.active_name_ = scene.name;
   scenes_.active_index_ = scene.build_index;
   time_.MarkLevelLoaded();

@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/object_ref.h"
+#include "engine/core/scene_services.h"
 #include "engine/core/transform.h"
 #include "engine/core/world_system.h"
 #include "engine/log/log.h"
@@ -28,7 +29,8 @@
 namespace bs {
 
 // One running game instance: objects, clock, random numbers, log, scenes, prefabs, routines,
-// world systems and per-World context objects. Nothing is shared between two Worlds.
+// world systems, per-World context objects and the running scene's services. Nothing is shared
+// between two Worlds.
 //
 // A frame (Step):
 //   systems' OnFrameBegin
@@ -101,6 +103,8 @@ class World {
   const Time& time() const { return time_; }
   Log& log() { return log_; }
   Rng& rng() { return rng_; }
+  // The seed the World was made with: other random streams of the World start from it.
+  std::uint64_t seed() const { return seed_; }
   Layers& layers() { return layers_; }
   const Layers& layers() const { return layers_; }
   SceneManager& scenes() { return scenes_; }
@@ -155,6 +159,18 @@ class World {
       context_order_.push_back(key);
     }
     return static_cast<ContextHolder<T>&>(*it->second).value;
+  }
+
+  // The running scene's services, which its builder registers (see SceneServices); loading a
+  // scene starts with none. Get for a service the caller needs, Find for one that may be absent.
+  SceneServices& services() { return services_; }
+  template <class T>
+  T& Get() {
+    return services_.Get<T>();
+  }
+  template <class T>
+  T* Find() const {
+    return services_.Find<T>();
   }
 
   // While one is alive, components added or activated wait with Awake and OnEnable until the
@@ -219,11 +235,7 @@ class World {
   void NoteHierarchyChange() { ++hierarchy_version_; }
   // The slot table behind Ref: slot_ids_[slot] is the id of the live object or component that
   // holds the slot, 0 for a free one (ids start at 1, slot 0 is never handed out).
-  template <class>
-  friend class Ref;
-  bool SlotHolds(std::uint32_t slot, std::uint64_t id) const {
-    return slot < slot_ids_.size() && slot_ids_[slot] == id;
-  }
+  friend const std::vector<std::uint64_t>* ref_detail::SlotTable(const World& world);
   std::uint32_t TakeSlot(std::uint64_t id);
   void FreeSlot(std::uint32_t slot, std::uint64_t id);
   void Call(Component& c, Hook hook);
@@ -243,6 +255,7 @@ class World {
 
   Time time_;
   Log log_;
+  std::uint64_t seed_;
   Rng rng_;
   Layers layers_;
   RoutineScheduler routines_;
@@ -251,6 +264,7 @@ class World {
   std::unordered_map<std::type_index, WorldSystem*> system_by_type_;
   std::unordered_map<std::type_index, std::unique_ptr<ContextBase>> contexts_;
   std::vector<std::type_index> context_order_;
+  SceneServices services_{log_};
 
   // Before the objects: a Ref read while the last of them are freed finds the table.
   std::vector<std::uint64_t> slot_ids_{0};
@@ -282,10 +296,5 @@ class World {
   SceneManager scenes_;
   PrefabRegistry prefabs_;
 };
-
-template <class T>
-T* Ref<T>::get() const {
-  return world_ != nullptr && world_->SlotHolds(slot_, id_) ? target_ : nullptr;
-}
 
 }  // namespace bs

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/particle.h"
+#include "engine/graphics/particle_look.h"
 #include "engine/math/color.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec3.h"
@@ -18,16 +18,15 @@ class ParticleSimulation;
 // An emitter of short-lived particles (splashes, smoke, fire, bow waves, explosions). It
 // emits bursts on request (Emit) and, while playing, a steady rate; the World's
 // ParticleSimulation ages and moves the particles on the World's clock (scaled time), and
-// start values are drawn from random numbers seeded by the World's. The renderer picks the look
-// from kind ("Smoke", "Fire", "Splash", ...) and material. Live while enabled on an active object;
-// a disabled or deactivated system keeps its particles frozen.
+// start values are drawn from random numbers seeded by the World's. The renderer draws them with
+// the look that whoever made the system gave it, and its material. Live while enabled on an
+// active object; a disabled or deactivated system keeps its particles frozen.
 class ParticleSystem : public Component {
  public:
   ParticleSystem() = default;
-  explicit ParticleSystem(std::string kind) : kind_(std::move(kind)) {}
+  explicit ParticleSystem(ParticleLook look) : look_(look) {}
 
-  const std::string& kind() const { return kind_; }
-  void SetKind(std::string kind) { kind_ = std::move(kind); }
+  const ParticleLook& look() const { return look_; }
   const MaterialHandle& material() const { return material_; }
   void SetMaterial(MaterialHandle material) { material_ = std::move(material); }
 
@@ -75,7 +74,7 @@ class ParticleSystem : public Component {
   float Draw(RandomRange range);
 
   ParticleSettings settings_;
-  std::string kind_;
+  ParticleLook look_;
   MaterialHandle material_;
   std::vector<Particle> particles_;
   bool playing_ = false;

@@ -10,6 +10,7 @@ Preferences::Preferences(std::unique_ptr<PreferenceBackend> backend, Log& log)
   PreferenceSnapshot snapshot = backend_->Load();
   entries_ = std::move(snapshot.entries);
   device_id_ = std::move(snapshot.device_id);
+  progress_set_aside_ = std::move(snapshot.progress_set_aside);
   for (const std::string& problem : snapshot.problems) log_.Warn(problem);
 }
 

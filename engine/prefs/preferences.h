@@ -39,6 +39,10 @@ class Preferences : public WorldSystem {
 
   // Stable for this installation; never contains a space.
   const std::string& DeviceUniqueIdentifier() const { return device_id_; }
+  // Whether the saved progress was kept aside unread when the store opened (the device's
+  // identifier was lost), and what to tell the player then; empty otherwise.
+  bool progress_set_aside() const { return !progress_set_aside_.empty(); }
+  const std::string& progress_set_aside_text() const { return progress_set_aside_; }
   // Every entry as stored, for tools and tests that look at the raw store.
   const PreferenceEntries& entries() const { return entries_; }
 
@@ -50,6 +54,7 @@ class Preferences : public WorldSystem {
   Log& log_;
   PreferenceEntries entries_;
   std::string device_id_;
+  std::string progress_set_aside_;
   bool unsaved_ = false;
 };
 

@@ -13,11 +13,11 @@
 #include "game/accounts/backend_settings.h"
 #include "game/accounts/bonus_draw.h"
 #include "game/accounts/display_name_document.h"
-#include "game/accounts/menu_hooks.h"
 #include "game/accounts/utc_clock.h"
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
+#include "game/menus/main_menu.h"
 #include "platform/http/http_system.h"
 
 namespace bs {
@@ -188,8 +188,10 @@ std::string LeaderboardClient::DisplayNameId() const {
   return SecurePrefs::GetString(world(), pref_keys::kUserNameId);
 }
 
-MenuHooks& LeaderboardClient::Menu() {
-  return menu != nullptr ? *menu : world().Context<LoggingMenuHooks>();
+MainMenu* LeaderboardClient::Menu(std::string_view call) {
+  MainMenu* menu = world().Find<MainMenu>();
+  if (menu == nullptr) world().log().Info(std::string(call) + ": no main menu in this scene");
+  return menu;
 }
 
 BackendClient& LeaderboardClient::Backend() {
@@ -305,7 +307,7 @@ void LeaderboardClient::ChangeUserName(std::string_view name) {
   Backend().UpdateDocument(
       *data.SESIONID, kDatabase, kCollection, document_id, MakeDisplayNameDocument(new_name),
       [this](const std::vector<BackendDocument>& documents) {
-        Menu().SaveDataToCloud();
+        if (MainMenu* menu = Menu("SaveDataToCloud")) menu->SaveDataToCloud();
         for (const BackendDocument& document : documents) {
           world().log().Info("objectId is " + document.id);
           world().log().Info("jsonDoc is " + document.document);
@@ -376,8 +378,12 @@ void LeaderboardClient::ClearTable(GameObject* table) {
 
 void LeaderboardClient::GetTop10() {
   GameData& data = GameData::Of(world());
-  if (data.BONUS_MONTHLY != kNoBonus) Menu().GetMonthlyBonus();
-  if (data.BONUS_YEARLY != kNoBonus) Menu().GetYearlyBonus();
+  if (data.BONUS_MONTHLY != kNoBonus) {
+    if (MainMenu* menu = Menu("GetMonthlyBonus")) menu->GetMonthlyBonus();
+  }
+  if (data.BONUS_YEARLY != kNoBonus) {
+    if (MainMenu* menu = Menu("GetYearlyBonus")) menu->GetYearlyBonus();
+  }
   // A top-ten bonus already won in this menu visit: no new refresh.
   if (data.BONUS_MONTHLY != kNoBonus || data.BONUS_YEARLY != kNoBonus) return;
 
@@ -527,9 +533,9 @@ Routine LeaderboardClient::WaitForBoard(Board board) {
   GameObject* table = (yearly ? Top10YearlyTable : Top10MonthlyTable).get();
   if (yearly ? isInYearlyTopTen : isInMonthlyTopTen) {
     if (yearly) {
-      Menu().GetYearlyBonus();
+      if (MainMenu* menu = Menu("GetYearlyBonus")) menu->GetYearlyBonus();
     } else {
-      Menu().GetMonthlyBonus();
+      if (MainMenu* menu = Menu("GetMonthlyBonus")) menu->GetMonthlyBonus();
     }
   } else {
     const LeaderboardState& state = State(world());

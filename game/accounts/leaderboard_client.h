@@ -14,7 +14,7 @@ namespace bs {
 
 class BackendClient;
 class GameObject;
-class MenuHooks;
+class MainMenu;
 class Text;
 class World;
 struct BackendError;
@@ -56,9 +56,6 @@ class LeaderboardClient : public Component {
   Ref<Text> Top10MonthlyTitle;
   Ref<GameObject> SpinnerYearly;
   Ref<GameObject> SpinnerMonthly;
-  // The menu beside this client; the logging stand-in when not set.
-  MenuHooks* menu = nullptr;
-
   // What to resume once a session has been received; a later request replaces it.
   std::function<void()> AuthenticationIsDone;
 
@@ -120,7 +117,8 @@ class LeaderboardClient : public Component {
   Routine WaitForBoard(Board board);
   void ClearTable(GameObject* table);
   void LogException(const BackendError& error);
-  MenuHooks& Menu();
+  // The scene's main menu; nullptr (with a logged line naming the call) in a scene without one.
+  MainMenu* Menu(std::string_view call);
   BackendClient& Backend();
 
   std::string StoredName() const;

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/accounts/backend_settings.h"
-#include "game/accounts/menu_hooks.h"
+#include "game/menus/main_menu.h"
 #include "platform/http/http_system.h"
 
 namespace bs {
@@ -55,7 +55,11 @@ Routine VersionControl::Check() {
   if (answer->text.empty()) co_return;
   world().Context<InternetState>().IS_INTERNET_OK = true;
   if (answer->text != currentVersion) {
-    (menu != nullptr ? *menu : world().Context<LoggingMenuHooks>()).CallUpdateYourGame();
+    if (MainMenu* menu = world().Find<MainMenu>()) {
+      menu->CallUpdateYourGame();
+    } else {
+      world().log().Info("CallUpdateYourGame: no main menu in this scene");
+    }
   }
 }
 

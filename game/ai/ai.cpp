@@ -4,11 +4,11 @@
 #include "engine/math/quat.h"
 #include "engine/physics/physics_world.h"
 #include "game/core/game_data.h"
-#include "game/ships/battle_hooks.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/gun.h"
 #include "net/network_service.h"
+#include "net/network_view.h"
 
 namespace bs {
 namespace {
@@ -30,14 +30,6 @@ bool IsEnemy(GameType type, const ShipController* own, const GameObject& root) {
 
 void AI::Awake() {
   shipController = GetComponent<ShipController>();
-  // The ship starts and stops its captain through the battle hooks.
-  BattleHooks& hooks = BattleHooks::Of(world());
-  hooks.StartAi = [](GameObject& ship) {
-    if (auto* captain = ship.GetComponent<AI>()) captain->StartAi();
-  };
-  hooks.MapEndAi = [](GameObject& ship) {
-    if (auto* captain = ship.GetComponent<AI>()) captain->MapEnd();
-  };
 }
 
 void AI::Start() {
@@ -56,10 +48,9 @@ Transform& AI::Probe() {
 void AI::StartAi() {
   StopRoutine("choseDirection");
   StopRoutine("ShootLongRangeGun");
-  auto* network = world().FindSystem<net::NetworkService>();
-  if (network == nullptr || !network->isMasterClient()) return;
-  if (!gameObject().activeInHierarchy()) return;
-  if (Gun* gun = LongRangeGun.get()) gun->SetRateOfFire(0.0f);
+  if (!Commands() || !gameObject().activeInHierarchy()) return;
+  // An AI ship's captain keeps its own timing; a player's ship reloads as the player's does.
+  if (Gun* gun = LongRangeGun.get(); gun != nullptr && !OnPlayersShip()) gun->SetRateOfFire(0.0f);
   StartRoutine("choseDirection", choseDirection());
   StartRoutine("ShootLongRangeGun", ShootLongRangeGun());
 }
@@ -69,8 +60,21 @@ void AI::MapEnd() {
   StopRoutine("ShootLongRangeGun");
 }
 
+bool AI::Commands() const {
+  auto* network = world().FindSystem<net::NetworkService>();
+  if (network == nullptr) return false;
+  auto* view = GetComponent<net::NetworkView>();
+  return view != nullptr ? view->isMine() : network->isMasterClient();
+}
+
+bool AI::OnPlayersShip() const {
+  const ShipController* ship = shipController.get();
+  return ship != nullptr && !ship->IsAi;
+}
+
 void AI::OnMasterClientChanged(const net::NetPlayer& /*new_master*/) {
-  StartAi();
+  // The master runs the AI ships; a player's own ship stays with its player.
+  if (!OnPlayersShip()) StartAi();
 }
 
 GameObject* AI::findEnemyShip() {
@@ -171,6 +175,8 @@ float AI::BallFlightTime() {
 void AI::aiShootLongRange(GameObject& marker) {
   Gun* gun = LongRangeGun.get();
   if (gun == nullptr) return;
+  // The player's shoot button is dead while the connection is not usable.
+  if (OnPlayersShip() && !GameData::Of(world()).IS_CONNECTION_OK) return;
   const float distance = Vec3::Distance(transform().position(), marker.transform().position());
   if (!(gun->MinRange < distance && distance < gun->MaxRange())) return;
 

@@ -12,11 +12,13 @@ namespace bs {
 class Gun;
 class ShipController;
 
-// The captain of an online AI ship. It runs only on the room's master client: every few seconds
-// it picks the nearest enemy and turns toward it (or away, when too close) if the course ahead is
-// clear of rocks, and every 5 to 10 s it fires a volley of aimed deck-gun shots with lead and a
-// random error. Its decisions go out as the ship's ordinary heading and gun messages, so every
-// peer sees the same ship without messages of its own.
+// The captain of an online AI ship. It runs only on the peer that controls its ship: the room's
+// master client for an AI ship, the player's own peer for a player's ship on autopilot. Every few
+// seconds it picks the nearest enemy and turns toward it (or away, when too close) if the course
+// ahead is clear of rocks, and every 5 to 10 s it fires a volley of aimed deck-gun shots with lead
+// and a random error. Its decisions go out as the ship's ordinary heading and gun messages, so
+// every peer sees the same ship without messages of its own. On a player's ship the gun keeps
+// the player's reload, and the captain holds fire while the connection is not usable.
 class AI : public Component, public net::NetworkCallbacks {
  public:
   // Side points a ship that is too close steers for, to its right or left.
@@ -40,7 +42,8 @@ class AI : public Component, public net::NetworkCallbacks {
   Ref<ShipController> shipController;
   Ref<GameObject> refTra;
 
-  // Stops both routines; on the master client also starts them afresh from their first wait.
+  // Stops both routines; on the peer that controls the ship also starts them afresh from their
+  // first wait.
   void StartAi();
   void MapEnd();
   // The target marker of the nearest enemy ship, or nullptr.
@@ -54,6 +57,9 @@ class AI : public Component, public net::NetworkCallbacks {
   void OnMasterClientChanged(const net::NetPlayer& new_master) override;
 
  private:
+  // Whether this peer commands the ship (see the class comment).
+  bool Commands() const;
+  bool OnPlayersShip() const;
   Routine choseDirection();
   Routine ShootLongRangeGun();
   // One heading decision: the goal for the target, given only when the way there is clear.

@@ -18,6 +18,7 @@
 #include "game/control/battle_buttons.h"
 #include "game/control/new_ui_controller.h"
 #include "game/control/ui_battle.h"
+#include "game/core/battle_bonus.h"
 
 namespace bs {
 namespace {
@@ -25,7 +26,6 @@ namespace {
 constexpr Vec2 kReference{1280, 720};
 constexpr Vec2 kBattleButtonSize{120, 120};
 constexpr int kScoreRows = 10;
-constexpr int kBonusNumbers = 8;
 // Dark glass over the sea: the battle stays visible behind every control.
 const Color kPanelColor{0.02f, 0.05f, 0.1f, 0.6f};
 const Color kButtonColor{0.03f, 0.07f, 0.13f, 0.62f};
@@ -91,18 +91,6 @@ Button* OnClick(Button* button, std::function<void()> call) {
   return button;
 }
 
-// The parts both screens share; the screen's fields are filled in by the caller.
-struct CommonParts {
-  GameObject* canvas = nullptr;
-  GameObject* holder = nullptr;
-  Slider* speed = nullptr;
-  std::array<GameObject*, 3> guns{};  // deck gun, left, right
-  std::array<Image*, 3> indicators{};
-  GameObject* shoot = nullptr;
-  GameObject* leave_dialog = nullptr;
-  AudioSource* click = nullptr;
-};
-
 GameObject* BattleButton(World& w, const char* name, GameObject* holder, const char* label,
                          Vec2 at) {
   Button* button = StyledButton(w, name, holder, label, at, kBattleButtonSize, 24);
@@ -139,57 +127,46 @@ void StyleSpeedSlider(Slider& slider) {
   }
 }
 
-// Operations of the screen component that the buttons call.
-struct ScreenCalls {
-  std::function<void()> upspeed, downspeed, gotoright, gotoLeft, leave, yes, no;
-  std::function<void(float)> speed_changed;
-};
-
-// Both battle screens answer the shared widgets with operations of the same names.
-template <class Screen>
-ScreenCalls CallsOf(Screen* screen) {
-  return {[screen] { screen->upspeed(); },
-          [screen] { screen->downspeed(); },
-          [screen] { screen->gotoright(); },
-          [screen] { screen->gotoLeft(); },
-          [screen] { screen->ClickLeaveTheGame(); },
-          [screen] { screen->ClickLeaveTheGameYes(); },
-          [screen] { screen->ClickLeaveTheGameNo(); },
-          [screen](float) { screen->onchangeSpeed(); }};
-}
-
-CommonParts BuildCommon(World& w, const ScreenCalls& calls) {
-  CommonParts parts;
+// The widgets both screens share, handed to the screen's fields and bound to its operations;
+// answers the canvas.
+GameObject* BuildShared(World& w, BattleScreen* screen) {
   Canvas* canvas = ui::CreateCanvas(w, "Battle Canvas", kReference);
-  parts.canvas = &canvas->gameObject();
-  GameObject* root = parts.canvas;
+  GameObject* root = &canvas->gameObject();
 
-  RectTransform* holder = ui::CreateElement(w, "BattleButtons", root, {}, kReference);
-  holder->Stretch();
-  parts.holder = &holder->gameObject();
+  RectTransform* holder_rect = ui::CreateElement(w, "BattleButtons", root, {}, kReference);
+  holder_rect->Stretch();
+  GameObject* holder = &holder_rect->gameObject();
+  screen->BattleButtons = holder;
 
-  parts.speed = ui::CreateSlider(w, "speedHolder", parts.holder, {0, -320}, {360, 40});
-  parts.speed->onValueChanged().AddListener(calls.speed_changed);
-  StyleSpeedSlider(*parts.speed);
-  OnClick(StyledButton(w, "downspeed", parts.holder, "-", {-220, -320}, {60, 60}, 34),
-          calls.downspeed);
-  OnClick(StyledButton(w, "upspeed", parts.holder, "+", {220, -320}, {60, 60}, 34), calls.upspeed);
-  OnClick(StyledButton(w, "gotoLeft", parts.holder, "<", {-560, 0}, {100, 100}, 56),
-          calls.gotoLeft);
-  OnClick(StyledButton(w, "gotoright", parts.holder, ">", {560, 0}, {100, 100}, 56),
-          calls.gotoright);
+  Slider* speed = ui::CreateSlider(w, "speedHolder", holder, {0, -320}, {360, 40});
+  speed->onValueChanged().AddListener([screen](float) { screen->onchangeSpeed(); });
+  StyleSpeedSlider(*speed);
+  screen->speedHolder = speed;
+  OnClick(StyledButton(w, "downspeed", holder, "-", {-220, -320}, {60, 60}, 34),
+          [screen] { screen->downspeed(); });
+  OnClick(StyledButton(w, "upspeed", holder, "+", {220, -320}, {60, 60}, 34),
+          [screen] { screen->upspeed(); });
+  OnClick(StyledButton(w, "gotoLeft", holder, "<", {-560, 0}, {100, 100}, 56),
+          [screen] { screen->gotoLeft(); });
+  OnClick(StyledButton(w, "gotoright", holder, ">", {560, 0}, {100, 100}, 56),
+          [screen] { screen->gotoright(); });
 
   // The bottom row as the controls screen places it by default: shoot at the bottom-left
   // corner, the gun buttons from the bottom-right corner inward.
-  parts.shoot = BattleButton(w, "ButtonLongRange", parts.holder, "FIRE", {-580, -300});
-  parts.guns[0] = BattleButton(w, "LongRangBtn", parts.holder, "DECK GUN", {460, -300});
-  parts.guns[1] = BattleButton(w, "ShortRangeLeftBtn", parts.holder, "LEFT", {340, -300});
-  parts.guns[2] = BattleButton(w, "ShortRangeRightBtn", parts.holder, "RIGHT", {580, -300});
-  parts.indicators[0] = ReloadIndicator(w, "LongRangShootIndicator", parts.guns[0]);
-  parts.indicators[1] = ReloadIndicator(w, "ShortRangeLeftShootIndicator", parts.guns[1]);
-  parts.indicators[2] = ReloadIndicator(w, "ShortRangeRightShootIndicator", parts.guns[2]);
+  screen->ShootBtn = BattleButton(w, "ButtonLongRange", holder, "FIRE", {-580, -300});
+  GameObject* deck_gun = BattleButton(w, "LongRangBtn", holder, "DECK GUN", {460, -300});
+  GameObject* left = BattleButton(w, "ShortRangeLeftBtn", holder, "LEFT", {340, -300});
+  GameObject* right = BattleButton(w, "ShortRangeRightBtn", holder, "RIGHT", {580, -300});
+  screen->LongRangBtn = deck_gun;
+  screen->ShortRangeLeftBtn = left;
+  screen->ShortRangeRightBtn = right;
+  screen->LongRangShootIndicator = ReloadIndicator(w, "LongRangShootIndicator", deck_gun);
+  screen->ShortRangeLeftShootIndicator = ReloadIndicator(w, "ShortRangeLeftShootIndicator", left);
+  screen->ShortRangeRightShootIndicator =
+      ReloadIndicator(w, "ShortRangeRightShootIndicator", right);
 
-  OnClick(StyledButton(w, "ClickLeaveTheGame", root, "X", {580, 320}, {100, 60}, 28), calls.leave);
+  OnClick(StyledButton(w, "ClickLeaveTheGame", root, "X", {580, 320}, {100, 60}, 28),
+          [screen] { screen->ClickLeaveTheGame(); });
 
   // The player's own ship: its health as a bar across the top of the screen.
   GameObject* health = Panel(w, "HealthHolder", root, {0, 326}, {380, 40}, true);
@@ -203,21 +180,21 @@ CommonParts BuildCommon(World& w, const ScreenCalls& calls) {
   Label(w, "HealthLabel", health, "HULL", {}, {380, 40}, 18)
       ->SetAlignment(TextAnchor::kMiddleCenter);
 
-  parts.leave_dialog = Panel(w, "LeaveTheGame", root, {0, 0}, {520, 260}, false);
-  Label(w, "Question", parts.leave_dialog, "LEAVE THE GAME?", {0, 50}, {480, 60}, 30)
+  GameObject* leave_dialog = Panel(w, "LeaveTheGame", root, {0, 0}, {520, 260}, false);
+  Label(w, "Question", leave_dialog, "LEAVE THE GAME?", {0, 50}, {480, 60}, 30)
       ->SetAlignment(TextAnchor::kMiddleCenter);
-  OnClick(StyledButton(w, "ClickLeaveTheGameYes", parts.leave_dialog, "YES", {-110, -60}, {160, 70},
-                       26),
-          calls.yes);
-  OnClick(
-      StyledButton(w, "ClickLeaveTheGameNo", parts.leave_dialog, "NO", {110, -60}, {160, 70}, 26),
-      calls.no);
+  OnClick(StyledButton(w, "ClickLeaveTheGameYes", leave_dialog, "YES", {-110, -60}, {160, 70}, 26),
+          [screen] { screen->ClickLeaveTheGameYes(); });
+  OnClick(StyledButton(w, "ClickLeaveTheGameNo", leave_dialog, "NO", {110, -60}, {160, 70}, 26),
+          [screen] { screen->ClickLeaveTheGameNo(); });
+  screen->LeaveTheGame = leave_dialog;
 
   GameObject* sound = w.CreateObject("ClickButtonSound", root);
-  parts.click = sound->AddComponent<AudioSource>();
-  parts.click->SetPlayOnAwake(false);
-  if (AudioClipHandle clip = AudioClips::Of(w).Find("Click")) parts.click->SetClip(clip);
-  return parts;
+  auto* click = sound->AddComponent<AudioSource>();
+  click->SetPlayOnAwake(false);
+  if (AudioClipHandle clip = AudioClips::Of(w).Find("Click")) click->SetClip(clip);
+  screen->ClickButtonSound = click;
+  return root;
 }
 
 // Texts on dark glass read in white; the screen recolours some of them as the battle runs.
@@ -277,7 +254,8 @@ GameObject* BuildBonusGroups(World& w, GameObject* root, std::array<Ref<GameObje
     GameObject* group = &ui::CreateElement(w, kGroups[g], panel,
                                            {-110.0f + 110.0f * static_cast<float>(g), 0}, {100, 70})
                              ->gameObject();
-    for (int n = 1; n <= kBonusNumbers; ++n) {
+    // The speed bonus, number 0, has no icon.
+    for (int n = 1; n < kBonusCount; ++n) {
       Image* icon = ui::CreateImage(w, std::to_string(n), group, {}, {60, 60});
       icon->SetSprite("Bonus" + std::to_string(n));
       icon->gameObject().SetActive(false);
@@ -288,29 +266,12 @@ GameObject* BuildBonusGroups(World& w, GameObject* root, std::array<Ref<GameObje
   return panel;
 }
 
-// Both battle screens name the shared widgets alike; this hands them to either one.
-template <typename Screen>
-void HandOverCommon(Screen& screen, const CommonParts& parts) {
-  screen.LeaveTheGame = parts.leave_dialog;
-  screen.BattleButtons = parts.holder;
-  screen.ShootBtn = parts.shoot;
-  screen.LongRangBtn = parts.guns[0];
-  screen.ShortRangeLeftBtn = parts.guns[1];
-  screen.ShortRangeRightBtn = parts.guns[2];
-  screen.LongRangShootIndicator = parts.indicators[0];
-  screen.ShortRangeLeftShootIndicator = parts.indicators[1];
-  screen.ShortRangeRightShootIndicator = parts.indicators[2];
-  screen.ClickButtonSound = parts.click;
-  screen.speedHolder = parts.speed;
-}
-
 }  // namespace
 
 UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOptions& options) {
   World::BuildScope scope(w);
   auto* screen = scripts.AddComponent<UI_Battle>();
-  CommonParts parts = BuildCommon(w, CallsOf(screen));
-  GameObject* root = parts.canvas;
+  GameObject* root = BuildShared(w, screen);
 
   OnClick(StyledButton(w, "ClickCallGameInfo", root, "INFO", {-580, 320}, {100, 60}),
           [screen] { screen->ClickCallGameInfo(); });
@@ -349,9 +310,8 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
   BuildBonusGroups(w, root, screen->Bonuses);
 
   screen->GameInfo = info;
-  HandOverCommon(*screen, parts);
   // Drawn after the game info, so the dialog and the advert cover lie on top.
-  parts.leave_dialog->transform().SetAsLastSibling();
+  screen->LeaveTheGame->transform().SetAsLastSibling();
   GameObject* loading_ad = Panel(w, "LoadingAd", root, {}, kReference, false);
   loading_ad->GetComponent<RectTransform>()->Stretch();
   Label(w, "Text", loading_ad, "LOADING", {}, {400, 80}, 40)
@@ -363,14 +323,12 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
 NewUi_Controller* BuildLevelScreen(World& w, GameObject& scripts) {
   World::BuildScope scope(w);
   auto* screen = scripts.AddComponent<NewUi_Controller>();
-  CommonParts parts = BuildCommon(w, CallsOf(screen));
-  OnClick(StyledButton(w, "Restart", parts.canvas, "RESTART", {-560, 320}, {140, 60}),
+  GameObject* root = BuildShared(w, screen);
+  OnClick(StyledButton(w, "Restart", root, "RESTART", {-560, 320}, {140, 60}),
           [screen] { screen->Restart(); });
-  OnClick(StyledButton(w, "Home", parts.canvas, "HOME", {-400, 320}, {140, 60}),
+  OnClick(StyledButton(w, "Home", root, "HOME", {-400, 320}, {140, 60}),
           [screen] { screen->Home(); });
-  parts.leave_dialog->transform().SetAsLastSibling();
-
-  HandOverCommon(*screen, parts);
+  screen->LeaveTheGame->transform().SetAsLastSibling();
   return screen;
 }
 

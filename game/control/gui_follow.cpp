@@ -7,24 +7,19 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/control/battle_input.h"
 #include "game/control/gui_follow_label.h"
+#include "game/control/level_canvas.h"
 #include "game/control/ui_battle.h"
 #include "game/core/scene_index.h"
-#include "game/ships/battle_hooks.h"
 #include "game/ships/ship_controller.h"
 
 namespace bs {
 namespace {
 
-GuiFollow* LabelOf(GameObject& ship) {
-  return ship.GetComponent<GuiFollow>();
-}
-
 Canvas* LabelCanvas(World& world) {
   if (world.scenes().activeSceneIndex() == scene_index::kLevel) {
-    auto& main_canvas = BattleScreenLinks::Of(world).maincanvas;
-    return main_canvas ? main_canvas() : nullptr;
+    const LevelCanvas* level = world.Find<LevelCanvas>();
+    return level != nullptr ? level->maincanvas() : nullptr;
   }
   UI_Battle* screen = UI_Battle::instance(world);
   GameObject* info = screen != nullptr ? screen->GameInfo.get() : nullptr;
@@ -42,17 +37,6 @@ T* Part(GameObject& label, const char* name) {
 
 void GuiFollow::Awake() {
   World& w = world();
-  BattleHooks& hooks = BattleHooks::Of(w);
-  hooks.LabelHealthBar = [](GameObject& ship) -> Image* {
-    GuiFollow* label = LabelOf(ship);
-    return label != nullptr ? label->HealthBar.get() : nullptr;
-  };
-  hooks.LabelName = [](GameObject& ship, const std::string& name) {
-    GuiFollow* label = LabelOf(ship);
-    Text* text = label != nullptr ? label->PlayerNameTxt.get() : nullptr;
-    if (text != nullptr) text->SetText(name);
-  };
-
   // The player knows their own ship: it carries no label.
   if (const auto* ship = GetComponent<ShipController>();
       ship != nullptr && !ship->IsAi && ship->IsMine()) {

@@ -10,7 +10,6 @@
 #include "game/control/my_camera.h"
 #include "game/control/ui_battle.h"
 #include "game/core/game_data.h"
-#include "game/ships/battle_hooks.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_long_range_path.h"
 #include "game/weapons/ball_short_range_path.h"
@@ -25,14 +24,6 @@ constexpr const char* kCroshairName = "Croshair";
 
 void HUDController::Awake() {
   FindParts();
-  // The ship calls back into its camera input when it spawns and when it sinks.
-  BattleHooks& hooks = BattleHooks::Of(world());
-  hooks.LongRangBtn = [](GameObject& ship) {
-    if (auto* hud = ship.GetComponent<HUDController>()) hud->LongRangBtn();
-  };
-  hooks.DeathCamera = [](GameObject& ship) {
-    if (auto* hud = ship.GetComponent<HUDController>()) hud->DeathCamera();
-  };
 }
 
 void HUDController::Start() {

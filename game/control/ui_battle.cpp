@@ -1,22 +1,19 @@
 #include "game/control/ui_battle.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
-#include "engine/ui/image.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/control/battle_input.h"
-#include "game/control/battle_screen_wiring.h"
+#include "game/control/battle_chat.h"
 #include "game/control/my_camera.h"
+#include "game/core/battle_bonus.h"
 #include "game/core/game_data.h"
 #include "game/core/scene_index.h"
 #include "game/data/pref_keys.h"
-#include "game/effects/choose_attack.h"
 #include "game/menus/advert_service.h"
 #include "game/ships/ship_game_stats.h"
 #include "net/network_service.h"
@@ -45,6 +42,15 @@ float Fraction(float value, float full) {
   return std::clamp(value / full, 0.0f, 1.0f);
 }
 
+// Whole minutes and two-digit seconds of a time left ("9:05"); negative times show as 0:00.
+std::string MinutesSeconds(float seconds) {
+  const float whole = std::isfinite(seconds) ? std::nearbyint(seconds) : 0.0f;
+  const long total = whole > 0.0f ? static_cast<long>(whole) : 0L;
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+  return text;
+}
+
 }  // namespace
 
 UI_Battle* UI_Battle::instance(World& world) {
@@ -54,13 +60,12 @@ UI_Battle* UI_Battle::instance(World& world) {
 void UI_Battle::Awake() {
   Ref<UI_Battle>& slot = world().Context<UiBattleSlot>().screen;
   if (!slot) slot = this;
-  InstallBattleScreenHooks(world());
 }
 
 void UI_Battle::Start() {
-  SetClickVolume(world(), ClickButtonSound.get(), kClickVolume);
+  BattleScreen::Start();
   const GameData& data = GameData::Of(world());
-  if (data.BONUS != -1 || data.BONUS_MONTHLY != -1 || data.BONUS_YEARLY != -1) {
+  if (data.BONUS != kNoBonus || data.BONUS_MONTHLY != kNoBonus || data.BONUS_YEARLY != kNoBonus) {
     if (GameObject* group = Bonuses[0].get()) {
       if (Transform* panel = group->transform().parent()) panel->gameObject().SetActive(true);
     }
@@ -70,32 +75,13 @@ void UI_Battle::Start() {
   ShowBonusIcon(Bonuses[2], data.BONUS_MONTHLY);
 }
 
-void UI_Battle::Update() {
-  const Input* input = world().FindSystem<Input>();
-  if (input != nullptr && input->GetKeyDown(KeyCode::kEscape)) ClickLeaveTheGame();
-}
-
 MyCamera* UI_Battle::Cam() const {
   if (MyCamera* own = cam.get()) return own;
   GameObject* ship = GameData::Of(world()).MY_SHIP;
   return ship != nullptr ? ship->GetComponent<MyCamera>() : nullptr;
 }
 
-void UI_Battle::PlayClick() {
-  bs::PlayClick(ClickButtonSound.get());
-}
-
-// --- speed and steering
-
-void UI_Battle::upspeed() {
-  Slider* slider = speedHolder.get();
-  if (slider != nullptr && slider->value() < 1.0f) slider->SetValue(slider->value() + kSpeedStep);
-}
-
-void UI_Battle::downspeed() {
-  Slider* slider = speedHolder.get();
-  if (slider != nullptr && slider->value() > 0.0f) slider->SetValue(slider->value() - kSpeedStep);
-}
+// --- steering
 
 void UI_Battle::gotoright() {
   if (MyCamera* input = Cam()) input->newgoright();
@@ -103,14 +89,6 @@ void UI_Battle::gotoright() {
 
 void UI_Battle::gotoLeft() {
   if (MyCamera* input = Cam()) input->newgoLeft();
-}
-
-void UI_Battle::SetHarpoon() {
-  if (ChooseAttack* attack = ChooseAttack::instance(world())) attack->SetHarpoon();
-}
-
-void UI_Battle::RemoveHarpoon() {
-  if (ChooseAttack* attack = ChooseAttack::instance(world())) attack->RemoveHarpoon();
 }
 
 // --- game info
@@ -127,7 +105,7 @@ void UI_Battle::ClickCallGameInfo() {
     return;
   }
   panel->SetActive(true);
-  if (auto& close_chat = BattleScreenLinks::Of(world()).CloseChat) close_chat();
+  if (BattleChat* chat = world().Find<BattleChat>()) chat->CloseChat();
   ShowBattleButtons(false);
   if (ship != nullptr) {
     if (auto* stats = ship->GetComponent<ShipGameStats>()) stats->ShowGameStats();
@@ -136,10 +114,6 @@ void UI_Battle::ClickCallGameInfo() {
 
 void UI_Battle::ShowGameInfoPnl(bool show) {
   SetShown(GameInfo, show);
-}
-
-void UI_Battle::ShowBattleButtons(bool show) {
-  SetShown(BattleButtons, show);
 }
 
 void UI_Battle::ShowMapTime() {
@@ -186,24 +160,7 @@ void UI_Battle::SetPing(int ping_ms) {
   GameData::Of(world()).IS_CONNECTION_OK = !too_high;
 }
 
-Image* UI_Battle::ShootIndicator(Gun::GunType group) const {
-  switch (group) {
-    case Gun::GunType::LongRangeGun:
-      return LongRangShootIndicator.get();
-    case Gun::GunType::LeftGuns:
-      return ShortRangeLeftShootIndicator.get();
-    case Gun::GunType::RightGuns:
-      return ShortRangeRightShootIndicator.get();
-  }
-  return nullptr;
-}
-
 // --- leaving
-
-void UI_Battle::ClickLeaveTheGame() {
-  PlayClick();
-  if (GameObject* dialog = LeaveTheGame.get()) dialog->SetActive(!dialog->activeSelf());
-}
 
 void UI_Battle::Skip() {
   ClickLeaveTheGame();
@@ -211,8 +168,7 @@ void UI_Battle::Skip() {
 }
 
 void UI_Battle::ClickLeaveTheGameNo() {
-  PlayClick();
-  SetShown(LeaveTheGame, false);
+  BattleScreen::ClickLeaveTheGameNo();
   skipClicked = false;
 }
 

@@ -2,27 +2,22 @@
 
 #include <array>
 
-#include "engine/core/component.h"
 #include "engine/core/object_ref.h"
-#include "game/weapons/gun.h"
+#include "game/control/battle_screen.h"
+#include "game/ships/battle_scoreboard.h"
 
 namespace bs {
 
-class AudioSource;
-class Image;
 class MyCamera;
-class Slider;
 class Text;
 class World;
 
-// The touch screen of the online battles and the tutorial, on the scene's scripts object: speed
-// slider, turn, gun and shoot buttons, the game-info panel with the scoreboard, ping and map
-// time, the leave dialog and the icons of the bonuses in force. The first one made in a scene
-// is the scene's screen.
-class UI_Battle : public Component {
+// The touch screen of the online battles and the tutorial, on the scene's scripts object: the
+// shared battle screen with the game-info panel (the scoreboard, ping and map time), the icons of
+// the bonuses in force and, while leaving, the advert cover. The first one made in a scene is
+// the scene's screen.
+class UI_Battle : public BattleScreen, public BattleScoreboard {
  public:
-  // Speed buttons move the throttle by this step.
-  static constexpr float kSpeedStep = 0.02f;
   // From this ping on the connection counts as unusable.
   static constexpr int kPingTooHighMs = 1000;
   // The map-time colour runs from green at this many seconds left to red at none.
@@ -30,7 +25,6 @@ class UI_Battle : public Component {
   // Leaving: the advert is asked for after the first delay, the menu loads after the second.
   static constexpr float kAdvertDelay = 0.5f;
   static constexpr float kMenuDelay = 0.2f;
-  static constexpr float kClickVolume = 0.6f;
 
   // The scene's screen; nullptr when there is none.
   static UI_Battle* instance(World& world);
@@ -38,15 +32,6 @@ class UI_Battle : public Component {
   // --- laid out by the scene
   Ref<GameObject> GameInfo;
   Ref<GameObject> Scoreboard;  // rows "0".."9" inside GameInfo
-  Ref<GameObject> LeaveTheGame;
-  Ref<GameObject> BattleButtons;
-  Ref<GameObject> ShootBtn;
-  Ref<GameObject> LongRangBtn;
-  Ref<GameObject> ShortRangeLeftBtn;
-  Ref<GameObject> ShortRangeRightBtn;
-  Ref<Image> LongRangShootIndicator;
-  Ref<Image> ShortRangeLeftShootIndicator;
-  Ref<Image> ShortRangeRightShootIndicator;
   Ref<GameObject> GameInfoPing;
   Ref<GameObject> GameInfoTime;
   Ref<Text> NetPing;
@@ -56,8 +41,6 @@ class UI_Battle : public Component {
   // [0] yearly bonus, [1] bonus of this match, [2] monthly bonus; one parent panel, and one
   // child per bonus number named by the number.
   std::array<Ref<GameObject>, 3> Bonuses;
-  Ref<AudioSource> ClickButtonSound;
-  Ref<Slider> speedHolder;
   Ref<GameObject> LoadingAd;
 
   // --- state
@@ -67,22 +50,16 @@ class UI_Battle : public Component {
   Ref<MyCamera> cam;
 
   // Button operations.
-  void upspeed();
-  void downspeed();
-  void onchangeSpeed() {}
-  void gotoright();
-  void gotoLeft();
+  void gotoright() override;
+  void gotoLeft() override;
   void ClickCallGameInfo();
-  void ClickLeaveTheGame();
   void Skip();
-  void ClickLeaveTheGameYes();
-  void ClickLeaveTheGameNo();
-  void SetHarpoon();
-  void RemoveHarpoon();
+  void ClickLeaveTheGameYes() override;
+  // Also clears the skip mark.
+  void ClickLeaveTheGameNo() override;
 
   // Called by the battle controllers and the map timer.
-  void ShowGameInfoPnl(bool show);
-  void ShowBattleButtons(bool show);
+  void ShowGameInfoPnl(bool show) override;
   void ShowMapTime();
   void ShowNextMapTime();
   // Values of the game-info panel, once a second: the map time and the next-map countdown in
@@ -91,16 +68,13 @@ class UI_Battle : public Component {
   void SetNextMapTime(float seconds_left);
   void SetPing(int ping_ms);
 
-  // The reload indicator of a gun group.
-  Image* ShootIndicator(Gun::GunType group) const;
+  GameObject* ScoreboardRows() const override { return Scoreboard.get(); }
 
   void Awake() override;
   void Start() override;
-  void Update() override;
 
  private:
   MyCamera* Cam() const;
-  void PlayClick();
   void LeaveAfterCover();
 };
 

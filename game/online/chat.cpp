@@ -53,6 +53,11 @@ void Chat::InvokeCloseShortChatText() {
   if (GameObject* preview = ParentOf(ShortChatText.get())) preview->SetActive(false);
 }
 
+void Chat::CloseChat() {
+  InvokeCloseShortChatText();
+  if (GameObject* panel = ChatPnl.get()) panel->SetActive(false);
+}
+
 void Chat::sendChatMsg(std::string senderName, std::string msg) {
   const GameObject* panel = ChatPnl.get();
   if (panel == nullptr || !panel->activeInHierarchy()) {

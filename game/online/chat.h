@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object_ref.h"
+#include "game/control/battle_chat.h"
 
 namespace bs {
 
@@ -16,8 +17,9 @@ class Text;
 // the scrolling log; a line received while the chat panel is closed also shows for a few
 // seconds in a one-line preview. All chat text is in capitals; the local captain's lines are
 // dark blue in the log, the others' dark brown. Sits on the scene's scripts object and speaks
-// through its networked view.
-class Chat : public Component {
+// through its networked view. It is the battle screen's BattleChat: opening the game info
+// closes the preview and the panel.
+class Chat : public Component, public BattleChat {
  public:
   static constexpr float kPreviewSeconds = 5.0f;
 
@@ -35,6 +37,7 @@ class Chat : public Component {
   void ClickOpenChatPnl();
   void ResetChat();
   void InvokeCloseShortChatText();
+  void CloseChat() override;
 
   // Remote call: another captain's line.
   void sendChatMsg(std::string senderName, std::string msg);

@@ -8,27 +8,24 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
+#include "game/core/battle_bonus.h"
 #include "game/core/game_data.h"
 #include "game/core/scene_index.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
 #include "game/effects/particle_efects.h"
-#include "game/ships/battle_hooks.h"
+#include "game/ships/ai_captain.h"
+#include "game/ships/battle_control.h"
 #include "game/ships/offline_ai_target.h"
+#include "game/ships/ship_camera_input.h"
 #include "game/ships/ship_game_stats.h"
+#include "game/ships/ship_labels.h"
+#include "game/ships/ship_throttle.h"
 #include "game/weapons/gun.h"
 #include "net/network_service.h"
 #include "net/network_view.h"
 
 namespace bs {
-namespace {
-
-bool AnyBonusIs(const GameData& data, int bonus) {
-  return data.BONUS == bonus || data.BONUS_YEARLY == bonus || data.BONUS_MONTHLY == bonus;
-}
-
-}  // namespace
-
 void ShipController::Awake() {
   Scripts = world().FindWithTag("_Scripts");
   auto& ships = GameData::Of(world()).ALL_SHIPS;
@@ -57,8 +54,8 @@ void ShipController::Awake() {
 void ShipController::Start() {
   if (!IsAi && IsMine()) {
     ApplyPlayerValues();
-  } else if (auto& label_bar = BattleHooks::Of(world()).LabelHealthBar) {
-    HealthBar = label_bar(gameObject());
+  } else {
+    HealthBar = world().Get<ShipLabels>().HealthBar(gameObject());
   }
   for (Collider* collider : gameObject().GetComponentsInChildren<Collider>(true)) {
     collider->gameObject().SetTag("Ship");
@@ -76,11 +73,11 @@ void ShipController::ApplyPlayerValues() {
 
   // At most one bonus for the ship: speed before turn rate before health.
   const GameData& data = GameData::Of(w);
-  if (AnyBonusIs(data, 0)) {
+  if (HasBonus(data, BattleBonus::kShipsSpeed)) {
     SetSpeed(Speed() + kSpeedBonus);
-  } else if (AnyBonusIs(data, 1)) {
+  } else if (HasBonus(data, BattleBonus::kShipsRotationSpeed)) {
     SetRotationSpeed(RotationSpeed() + kTurnBonus);
-  } else if (AnyBonusIs(data, 2)) {
+  } else if (HasBonus(data, BattleBonus::kShipsArmor)) {
     SetHealth(Health() + kHealthBonus);
   }
 }
@@ -115,11 +112,10 @@ void ShipController::ActivateShip() {
   if (GameObject* forward = DirectionForward.get()) shipDirection = forward->transform().position();
   gameObject().SetActive(true);
   SetCurentHealth(Health());
-  BattleHooks& hooks = BattleHooks::Of(world());
   if (IsAi) {
-    if (hooks.StartAi) hooks.StartAi(gameObject());
+    world().Get<AiCaptain>().StartAi(gameObject());
   } else {
-    if (hooks.LongRangBtn) hooks.LongRangBtn(gameObject());
+    world().Get<ShipCameraInput>().LongRangBtn(gameObject());
     if (IsMine()) {
       for (Gun* gun : gameObject().GetComponentsInChildren<Gun>(true)) gun->RestartGuns();
     }
@@ -162,7 +158,7 @@ void ShipController::spawnMyShip(float speed, float rotSpeed, int health, int cu
   SetSpeed(speed);
   SetRotationSpeed(rotSpeed);
   transform().SetPositionAndRotation(pos, rot.normalized());
-  if (!BattleHooks::Of(world()).IS_TUTORIAL) CatchUp(info.timestamp, directionFlag);
+  if (!world().Get<BattleControl>().IsTutorial()) CatchUp(info.timestamp, directionFlag);
   shipDirection = directionFlag;
   RestartSailing();
 }
@@ -198,8 +194,7 @@ Routine ShipController::RotateShip() {
     const float dt = world().time().deltaTime();
     const Quat target = HeadingRotation(shipDirection);
     t.SetRotation(Quat::RotateTowards(t.rotation(), target, RotationSpeed() * dt));
-    auto& throttle = BattleHooks::Of(world()).speedHolder;
-    const float share = throttle ? throttle() : 1.0f;
+    const float share = world().Get<ShipThrottle>().Throttle();
     t.Translate(Vec3::forward() * (Speed() * dt * share), Space::kSelf);
     // On course: hold it straight ahead from now on.
     if (t.rotation() == target) {
@@ -240,7 +235,7 @@ void ShipController::startShipRotation(Vec3 pos, Quat rot, Vec3 oldDirection, Ve
                                        const net::MessageInfo& info) {
   if (!gameObject().activeInHierarchy()) return;
   transform().SetPositionAndRotation(pos, rot.normalized());
-  if (!BattleHooks::Of(world()).IS_TUTORIAL) CatchUp(info.timestamp, oldDirection);
+  if (!world().Get<BattleControl>().IsTutorial()) CatchUp(info.timestamp, oldDirection);
   delay = static_cast<float>(info.timestamp + kTurnDelay - NetworkTime());
   StartRoutine(TakeHeading(delay, newDirection));
 }
@@ -277,13 +272,12 @@ void ShipController::ApplyDamage(int damage, int playerId) {
 void ShipController::DestroyShip() {
   if (auto* stats = GetComponent<ShipGameStats>()) stats->AddDeaths();
   if (IsMine()) {
-    BattleHooks& hooks = BattleHooks::Of(world());
     const bool free_for_all = GameData::Of(world()).GAME_TYPE == GameType::FreeForAll;
     if (!IsAi) {
-      if (hooks.DeathCamera) hooks.DeathCamera(gameObject());
-      if (free_for_all && hooks.StartSpawnShip) hooks.StartSpawnShip(kPlayerRespawnSeconds);
-    } else if (free_for_all && hooks.RespawnAiShip) {
-      hooks.RespawnAiShip(kAiRespawnSeconds, gameObject());
+      world().Get<ShipCameraInput>().DeathCamera(gameObject());
+      if (free_for_all) world().Get<BattleControl>().StartSpawnShip(kPlayerRespawnSeconds);
+    } else if (free_for_all) {
+      world().Get<BattleControl>().RespawnAiShip(kAiRespawnSeconds, gameObject());
     }
   }
   if (!ShipExplosion.empty()) {
@@ -340,8 +334,7 @@ void ShipController::Ram(ShipController& other) {
 
 void ShipController::MapEnd() {
   StopAllRoutines();
-  BattleHooks& hooks = BattleHooks::Of(world());
-  if (IsAi && hooks.MapEndAi) hooks.MapEndAi(gameObject());
+  if (IsAi) world().Get<AiCaptain>().MapEnd(gameObject());
   if (IsMine() && !IsAi && GameData::Of(world()).GAME_TYPE == GameType::FreeForAll) {
     if (auto* stats = GetComponent<ShipGameStats>()) stats->GetKillsGoldBonus();
   }

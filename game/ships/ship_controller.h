@@ -28,7 +28,9 @@ class NetworkView;
 // ("startShipRotation"); every peer snaps to the sent state, catches up over the transit time in
 // 0.02 s steps and takes the new heading 1 s of network time after sending, so all peers turn
 // the ship at the same moment. The controlling peer (the owner; the master for AI ships) decides
-// everything about its ship and announces it.
+// everything about its ship and announces it. What it asks of the scene's other pieces (the
+// battle controller, the throttle, the camera input, the AI captain, the label) it fetches as
+// scene services, the list that MissingShipServices checks.
 class ShipController : public Component {
  public:
   static constexpr float kCatchUpStep = 0.02f;

@@ -7,9 +7,11 @@
 #include "game/core/game_data.h"
 #include "game/effects/earned_gold.h"
 #include "game/effects/particle_efects.h"
-#include "game/ships/battle_hooks.h"
+#include "game/ships/battle_scoreboard.h"
 #include "game/ships/scoreboard.h"
 #include "game/ships/ship_controller.h"
+#include "game/ships/ship_labels.h"
+#include "game/ships/team_records.h"
 #include "net/network_view.h"
 
 namespace bs {
@@ -24,8 +26,9 @@ Ref<Text> RowText(Transform* row, const char* name) {
 }  // namespace
 
 void ShipGameStats::Awake() {
-  auto& panel_hook = BattleHooks::Of(world()).ScoreboardPanel;
-  gameInfo = panel_hook ? panel_hook() : nullptr;
+  // The campaign level's screen has no scoreboard.
+  const BattleScoreboard* board = world().Find<BattleScoreboard>();
+  gameInfo = board != nullptr ? board->ScoreboardRows() : nullptr;
   textStatsList.clear();
   if (GameObject* panel = gameInfo.get()) {
     for (int i = 0; i < kRows; ++i) {
@@ -61,7 +64,7 @@ ShipController* ShipGameStats::Ship() const {
 
 void ShipGameStats::SetName(std::string name) {
   name_ = std::move(name);
-  if (auto& label = BattleHooks::Of(world()).LabelName) label(gameObject(), name_);
+  world().Get<ShipLabels>().SetName(gameObject(), name_);
 }
 
 // --- messages out
@@ -115,7 +118,7 @@ void ShipGameStats::sincMyNameAndTeam(const std::string& sName, int team, int ne
 
 void ShipGameStats::sincPoints(int points) {
   points_.Add(points);
-  UpdateTeamRecord(static_cast<int>(BattleHooks::TeamStat::kScore), Points());
+  UpdateTeamRecord(TeamRecords::Stat::kScore, Points());
   RedrawIfShown();
 }
 
@@ -138,25 +141,24 @@ void ShipGameStats::sincMyStats(const std::string& name, int points, int kills, 
 
 void ShipGameStats::AddKills() {
   kills_.Add(1);
-  UpdateTeamRecord(static_cast<int>(BattleHooks::TeamStat::kKills), Kills());
+  UpdateTeamRecord(TeamRecords::Stat::kKills, Kills());
   RedrawIfShown();
 }
 
 void ShipGameStats::AddDeaths() {
   deaths_.Add(1);
   if (GameData::Of(world()).GAME_TYPE == GameType::TeamBattle) {
-    UpdateTeamRecord(static_cast<int>(BattleHooks::TeamStat::kDeaths), Deaths());
-    if (auto& check = BattleHooks::Of(world()).CheckForWinGame) check();
+    UpdateTeamRecord(TeamRecords::Stat::kDeaths, Deaths());
+    world().Get<TeamRecords>().CheckForWinGame();
   }
   RedrawIfShown();
 }
 
-void ShipGameStats::UpdateTeamRecord(int stat, int value) {
+void ShipGameStats::UpdateTeamRecord(TeamRecords::Stat stat, int value) {
   if (GameData::Of(world()).GAME_TYPE != GameType::TeamBattle) return;
   ShipController* ship = Ship();
-  auto& update = BattleHooks::Of(world()).UpdateTeamRecord;
-  if (ship == nullptr || !update) return;
-  update(ship->Team, ship->NetID, static_cast<BattleHooks::TeamStat>(stat), value);
+  if (ship == nullptr) return;
+  world().Get<TeamRecords>().UpdateTeamRecord(ship->Team, ship->NetID, stat, value);
 }
 
 // --- the board
@@ -174,7 +176,7 @@ void ShipGameStats::ShowGameStats() {
   if (textStatsList.empty() || !textStatsList.front().NameTxt) return;
   const GameData& data = GameData::Of(world());
   if (data.GAME_TYPE == GameType::TeamBattle) {
-    if (auto& team_board = BattleHooks::Of(world()).ShowTeamGameStats) team_board();
+    world().Get<TeamRecords>().ShowTeamGameStats();
     return;
   }
   const std::vector<ShipGameStats*> ranked = RankShipsByPoints(data.ALL_SHIPS);

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object_ref.h"
 #include "game/core/masked.h"
+#include "game/ships/team_records.h"
 #include "net/network_callbacks.h"
 
 namespace bs {
@@ -76,7 +77,7 @@ class ShipGameStats : public Component, public net::NetworkCallbacks {
   ShipController* Ship() const;
   bool BoardShown() const;
   void RedrawIfShown();
-  void UpdateTeamRecord(int stat, int value);
+  void UpdateTeamRecord(TeamRecords::Stat stat, int value);
   void invokeGetGoldBonus();
 
   std::string name_;

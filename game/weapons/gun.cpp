@@ -6,14 +6,15 @@
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/image.h"
+#include "game/core/battle_bonus.h"
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_short_range_path.h"
-#include "game/weapons/battle_screen_hooks.h"
 #include "game/weapons/new_gun_rpc.h"
 #include "game/weapons/offline_ai_gunner.h"
+#include "game/weapons/reload_indicators.h"
 #include "net/network_view.h"
 
 namespace bs {
@@ -30,10 +31,6 @@ int ClampedDamage(float value, int lo, int hi) {
       std::nearbyint(Clamped(value, static_cast<float>(lo), static_cast<float>(hi))));
 }
 
-bool AnyBonus(const GameData& data, int bonus) {
-  return data.BONUS == bonus || data.BONUS_YEARLY == bonus || data.BONUS_MONTHLY == bonus;
-}
-
 }  // namespace
 
 void Gun::Start() {
@@ -47,18 +44,17 @@ void Gun::Start() {
 void Gun::SetUpPlayerGuns() {
   World& w = world();
   const GameData& data = GameData::Of(w);
-  BattleScreenHooks& screen = BattleScreenHooks::Of(w);
   if (ThisGun == GunType::LongRangeGun) {
     SetDamage(ClampedDamage(SecurePrefs::GetFloat(w, pref_keys::kLongRangeDamage), 20, 35));
     SetMaxRange(Clamped(SecurePrefs::GetFloat(w, pref_keys::kLongRangeRange), 150.0f, 300.0f));
     SetRateOfFire(
         Clamped(std::fabs(SecurePrefs::GetFloat(w, pref_keys::kLongRangeRofForGuns)), 5.0f, 6.5f));
     // One leaderboard bonus at most for the deck gun: damage before range before reload.
-    if (AnyBonus(data, 3)) {
+    if (HasBonus(data, BattleBonus::kLongRangeGunsDamage)) {
       SetDamage(Damage() + 5);
-    } else if (AnyBonus(data, 4)) {
+    } else if (HasBonus(data, BattleBonus::kLongRangeGunsRange)) {
       SetMaxRange(MaxRange() + 50.0f);
-    } else if (AnyBonus(data, 5)) {
+    } else if (HasBonus(data, BattleBonus::kLongRangeGunsRateOfFire)) {
       SetRateOfFire(RateOfFire() - 1.0f);
     }
     if (MaxRangeGraphic) {
@@ -71,15 +67,15 @@ void Gun::SetUpPlayerGuns() {
         Clamped(std::fabs(SecurePrefs::GetFloat(w, pref_keys::kShortRangeRofForGuns)), 2.0f, 3.5f));
     if (auto* path = GetComponent<BallShortRangePath>()) path->SetEnabled(true);
     // One leaderboard bonus at most for a broadside: damage before range before reload.
-    if (AnyBonus(data, 6)) {
+    if (HasBonus(data, BattleBonus::kShortRangeGunsDamage)) {
       SetDamage(Damage() + 5);
-    } else if (AnyBonus(data, 7)) {
+    } else if (HasBonus(data, BattleBonus::kShortRangeGunsRange)) {
       SetMaxRange(MaxRange() + 25.0f);
-    } else if (AnyBonus(data, 8)) {
+    } else if (HasBonus(data, BattleBonus::kShortRangeGunsRateOfFire)) {
       SetRateOfFire(RateOfFire() - 1.0f);
     }
   }
-  shootIndicator = screen.ShootIndicator ? screen.ShootIndicator(ThisGun) : nullptr;
+  shootIndicator = w.Get<ReloadIndicators>().ShootIndicator(ThisGun);
   RestartGuns();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/math/mathf.h"
 #include "game/data/secure_prefs.h"
 #include "game/effects/particle_efects.h"
-#include "game/ships/battle_hooks.h"
+#include "game/ships/battle_control.h"
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/ball_short_range.h"
 #include "game/weapons/gun.h"
@@ -92,7 +92,7 @@ void GunRPC::ShootSR(Vec3 from, Quat fromRot, float angle, float speed, int dama
   // Every peer shows the ball where the shooter's ball is now.
   float delay = 0.0f;
   auto* network = world().FindSystem<net::NetworkService>();
-  if (!BattleHooks::Of(world()).IS_TUTORIAL && network != nullptr) {
+  if (!world().Get<BattleControl>().IsTutorial() && network != nullptr) {
     // A sender's clock a little ahead never starts the ball behind its muzzle.
     delay = std::max(0.0f, static_cast<float>(network->time() - info.timestamp));
   }
@@ -101,9 +101,13 @@ void GunRPC::ShootSR(Vec3 from, Quat fromRot, float angle, float speed, int dama
 }
 
 void GunRPC::sincAiGun(int damage, float maxRange) {
-  world().log().Info("sincAiGun = " + std::to_string(damage) + " " +
-                     SecurePrefs::FloatText(maxRange));
-  for (Gun* gun : gameObject().GetComponentsInChildren<Gun>(true)) {
+  SetAiGun(gameObject(), damage, maxRange);
+}
+
+void GunRPC::SetAiGun(GameObject& ship, int damage, float maxRange) {
+  ship.world().log().Info("sincAiGun = " + std::to_string(damage) + " " +
+                          SecurePrefs::FloatText(maxRange));
+  for (Gun* gun : ship.GetComponentsInChildren<Gun>(true)) {
     if (gun->ThisGun != Gun::GunType::LongRangeGun) continue;
     gun->SetDamage(damage);
     gun->SetMaxRange(maxRange);

@@ -34,6 +34,8 @@ class GunRPC : public Component {
   // A deck-gun ball of this peer's pool on its way from from to hitPoint; shooter may be null.
   static GameObject* LaunchLongRange(World& world, net::NetworkView* shooter, Vec3 from,
                                      Vec3 hitPoint, float distance, int damage);
+  // The AI ship's deck gun takes the damage and range its controller chose ("sincAiGun").
+  static void SetAiGun(GameObject& ship, int damage, float maxRange);
 
   void Awake() override;
 };

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -116,9 +117,13 @@ struct MemoryRoomService::Hub : rooms::Sink {
         return;
       }
       case Kind::kFrame:
-        if (it != links.end()) core.OnMessage(a.connection, a.frame);
+        // Like TCP, a connection that the client closed still delivers what it sent before.
+        if (it != links.end() || closing.count(a.connection) != 0) {
+          core.OnMessage(a.connection, a.frame);
+        }
         return;
       case Kind::kDisconnect:
+        closing.erase(a.connection);
         core.OnDisconnected(a.connection);
         return;
     }
@@ -140,6 +145,7 @@ struct MemoryRoomService::Hub : rooms::Sink {
   std::mt19937_64 random;
   rooms::RoomCore core;
   std::map<rooms::ConnectionId, MemoryTransport::Link*> links;
+  std::set<rooms::ConnectionId> closing;  // closed by the client, its disconnect on the way
   std::map<std::pair<double, std::uint64_t>, Arrival> arrivals;  // by time, then sending order
   std::deque<OffsetClock> client_clocks;
   rooms::ConnectionId next_connection = 1;
@@ -211,6 +217,7 @@ void MemoryTransport::Close() {
   if (link_->connection == 0) return;
   if (!link_->server_closed) {
     hub_->ToServer(*link_, MemoryRoomService::Hub::Kind::kDisconnect, {});
+    hub_->closing.insert(link_->connection);
   }
   hub_->links.erase(link_->connection);
   link_->connection = 0;

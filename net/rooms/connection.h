@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/rooms/rate_limiter.h"
+#include "net/rooms/room_settings.h"
 #include "net/rooms/sink.h"
 
 namespace bs::net::rooms {
@@ -14,8 +15,13 @@ class Room;
 struct Connection {
   enum class State { kAwaitingHello, kInLobby, kInRoom };
 
-  Connection(ConnectionId connection_id, double now, double messages_per_second)
-      : id(connection_id), connected_at(now), last_heard(now), rate(messages_per_second, now) {}
+  Connection(ConnectionId connection_id, double now, const RoomSettings& settings)
+      : id(connection_id),
+        connected_at(now),
+        last_heard(now),
+        rate(settings.messages_per_second, now),
+        byte_rate(settings.bytes_per_second, static_cast<double>(settings.max_message_bytes), now) {
+  }
 
   ConnectionId id;
   State state = State::kAwaitingHello;
@@ -24,6 +30,7 @@ struct Connection {
   double connected_at;
   double last_heard;
   RateLimiter rate;
+  RateLimiter byte_rate;
   // Messages over the rate in the current second: more than a second's worth is a flood.
   double drop_window_start = 0;
   std::uint32_t drops_in_window = 0;

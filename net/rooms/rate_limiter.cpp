@@ -4,16 +4,16 @@
 
 namespace bs::net::rooms {
 
-RateLimiter::RateLimiter(double per_second, double now)
-    : per_second_(per_second), tokens_(per_second), last_(now) {}
+RateLimiter::RateLimiter(double per_second, double burst, double now)
+    : per_second_(per_second), burst_(std::max(burst, per_second)), tokens_(burst_), last_(now) {}
 
-bool RateLimiter::Take(double now) {
+bool RateLimiter::Take(double now, double amount) {
   if (now > last_) {
-    tokens_ = std::min(per_second_, tokens_ + (now - last_) * per_second_);
+    tokens_ = std::min(burst_, tokens_ + (now - last_) * per_second_);
     last_ = now;
   }
-  if (tokens_ < 1) return false;
-  tokens_ -= 1;
+  if (tokens_ < amount) return false;
+  tokens_ -= amount;
   return true;
 }
 

@@ -43,8 +43,7 @@ RoomCore::~RoomCore() = default;
 
 void RoomCore::OnConnected(ConnectionId connection) {
   if (connections_.count(connection) > 0) return;
-  connections_.emplace(
-      connection, std::make_unique<Connection>(connection, Now(), settings_.messages_per_second));
+  connections_.emplace(connection, std::make_unique<Connection>(connection, Now(), settings_));
   ++stats_.connections;
 }
 
@@ -61,6 +60,12 @@ void RoomCore::OnMessage(ConnectionId connection, std::span<const std::uint8_t> 
     CloseWith(c, ErrorCode::kFrameTooLarge,
               "message of " + std::to_string(frame.size()) + " bytes is over the limit of " +
                   std::to_string(settings_.max_message_bytes));
+    return;
+  }
+  if (!c.byte_rate.Take(now, static_cast<double>(frame.size()))) {
+    CloseWith(c, ErrorCode::kFlood,
+              "more than " + std::to_string(static_cast<long long>(settings_.bytes_per_second)) +
+                  " bytes per second");
     return;
   }
   if (!WithinRate(c, now)) return;
@@ -295,15 +300,23 @@ void RoomCore::OnRequestMaster(Connection& c, const wire::RequestMaster& m) {
     return;
   }
   Room& room = *c.room;
-  // The master may hand its role to anyone; any other player may only take it up itself (a
-  // room whose master stopped answering is taken over that way).
-  bool allowed =
-      room.HasPlayer(m.actor_id) && (c.actor_id == room.master() || m.actor_id == c.actor_id);
+  // The master may hand its role to anyone; any other player may only take it up itself, and
+  // only from a master that stopped answering: a player whose room never sent it the battle's
+  // state takes the role to close that room and leave it, and nobody takes a live room away.
+  bool allowed = room.HasPlayer(m.actor_id) &&
+                 (c.actor_id == room.master() || (m.actor_id == c.actor_id && MasterSilent(room)));
   Send(c, wire::MasterRequestResult{m.actor_id, allowed});
   if (allowed && room.master() != m.actor_id) {
     room.SetMaster(m.actor_id);
     Broadcast(room, wire::MasterChanged{m.actor_id}, 0);
   }
+}
+
+bool RoomCore::MasterSilent(const Room& room) const {
+  std::optional<ConnectionId> master = room.ConnectionOf(room.master());
+  if (!master) return true;
+  auto it = connections_.find(*master);
+  return it == connections_.end() || Now() - it->second->last_heard >= settings_.master_silence_s;
 }
 
 void RoomCore::OnCloseRoom(Connection& c) {
@@ -390,7 +403,8 @@ void RoomCore::OnRemoteCall(Connection& c, wire::RemoteCall&& m) {
   }
   m.sender = c.actor_id;
   m.send_time = ClampSendTime(m.send_time);
-  std::vector<std::uint8_t> frame = wire::Encode(m);
+  // Encoded once; every receiver queues the same bytes.
+  SharedFrame frame = ShareFrame(wire::Encode(m));
   if (only) {
     SendFrame(*only, frame);
   } else {
@@ -400,17 +414,20 @@ void RoomCore::OnRemoteCall(Connection& c, wire::RemoteCall&& m) {
 }
 
 void RoomCore::Send(Connection& c, const wire::Message& message) {
-  SendFrame(c.id, wire::Encode(message));
+  ++stats_.messages_out;
+  std::vector<std::uint8_t> frame = wire::Encode(message);
+  stats_.bytes_out += frame.size();
+  sink_.Send(c.id, std::move(frame));
 }
 
-void RoomCore::SendFrame(ConnectionId id, const std::vector<std::uint8_t>& frame) {
+void RoomCore::SendFrame(ConnectionId id, const SharedFrame& frame) {
   ++stats_.messages_out;
-  stats_.bytes_out += frame.size();
-  sink_.Send(id, frame);
+  stats_.bytes_out += frame->size();
+  sink_.SendShared(id, frame);
 }
 
 void RoomCore::Broadcast(Room& room, const wire::Message& message, std::int32_t except_actor) {
-  std::vector<std::uint8_t> frame = wire::Encode(message);
+  SharedFrame frame = ShareFrame(wire::Encode(message));
   for (ConnectionId id : room.Connections(except_actor)) SendFrame(id, frame);
 }
 

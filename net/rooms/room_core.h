@@ -17,6 +17,7 @@
 #include "net/rooms/clock.h"
 #include "net/rooms/room_settings.h"
 #include "net/rooms/room_stats.h"
+#include "net/rooms/shared_frame.h"
 #include "net/rooms/sink.h"
 #include "net/wire/codec.h"
 #include "net/wire/messages.h"
@@ -60,6 +61,7 @@ class RoomCore {
   void OnJoinRandom(Connection& c);
   void OnCreateRoom(Connection& c, const wire::CreateRoom& m);
   void OnRequestMaster(Connection& c, const wire::RequestMaster& m);
+  bool MasterSilent(const Room& room) const;
   void OnCloseRoom(Connection& c);
   void OnCreateObject(Connection& c, const wire::CreateObject& m);
   void OnRemoveObject(Connection& c, const wire::RemoveObject& m);
@@ -72,7 +74,7 @@ class RoomCore {
   double ClampSendTime(double send_time) const;
 
   void Send(Connection& c, const wire::Message& message);
-  void SendFrame(ConnectionId id, const std::vector<std::uint8_t>& frame);
+  void SendFrame(ConnectionId id, const SharedFrame& frame);
   void Broadcast(Room& room, const wire::Message& message, std::int32_t except_actor);
   void Refuse(Connection& c, wire::ErrorCode code, const std::string& reason);
   void CloseWith(Connection& c, wire::ErrorCode code, const std::string& reason);

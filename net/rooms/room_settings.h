@@ -10,11 +10,21 @@ struct RoomSettings {
   std::int32_t max_users = 1000;              // concurrent players after their hello
   std::size_t max_message_bytes = 16 * 1024;  // largest frame a client may send
   double messages_per_second = 60;            // sustained rate per connection; bursts of one second
-  double hello_timeout_s = 5;                 // a connection must say hello within this
-  double idle_timeout_s = 10;                 // a connection silent this long is dropped
-  double max_call_age_s = 5;                  // oldest send time a call may claim
-  std::int32_t max_room_players = 64;         // largest room; also the size of max_players = 0
-  std::size_t max_objects_per_room = 4096;
+  // Sustained bytes per connection, in bursts of one second or of one largest message. A
+  // battle's busiest sender, the master with its own ship and eight AI ships, sends about 1 KiB
+  // a second and some 3 KiB when a player joins; ten senders at this rate still fit a slow
+  // phone link, so no one player can push the others out of the room as slow readers.
+  double bytes_per_second = 16 * 1024;
+  double hello_timeout_s = 5;          // a connection must say hello within this
+  double idle_timeout_s = 10;          // a connection silent this long is dropped
+  double max_call_age_s = 5;           // oldest send time a call may claim
+  std::int32_t max_room_players = 64;  // largest room; also the size of max_players = 0
+  // A battle has at most one ship per captain (ten) and eight AI ships; the rest is room for
+  // ships of players who left a room without clean-up and for AI ships being replaced.
+  std::size_t max_objects_per_room = 64;
+  // A player may take the master role for itself only from a master this silent: clients ping
+  // every second, so a live master is never refused its room.
+  double master_silence_s = 3;
 };
 
 }  // namespace bs::net::rooms

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/wire/value.h"
+#include "engine/math/bit_cast.h"
 
 namespace bs::net::wire {
 
@@ -21,15 +21,32 @@ class ByteWriter {
   void F64(double v);
   // A u32 byte count, then the bytes.
   void String(std::string_view v);
-  void Vector3(const Vec3& v);
-  void Rotation(const Quat& v);
-  // A type tag, then the value.
-  void TypedValue(const Value& v);
 
   std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
  private:
   std::vector<std::uint8_t> bytes_;
 };
+
+inline void ByteWriter::U16(std::uint16_t v) {
+  U8(static_cast<std::uint8_t>(v));
+  U8(static_cast<std::uint8_t>(v >> 8));
+}
+
+inline void ByteWriter::U32(std::uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(v >> shift));
+}
+
+inline void ByteWriter::U64(std::uint64_t v) {
+  for (int shift = 0; shift < 64; shift += 8) U8(static_cast<std::uint8_t>(v >> shift));
+}
+
+inline void ByteWriter::F32(float v) {
+  U32(BitCast<std::uint32_t>(v));
+}
+
+inline void ByteWriter::F64(double v) {
+  U64(BitCast<std::uint64_t>(v));
+}
 
 }  // namespace bs::net::wire

@@ -1,3 +1,9 @@
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <variant>
+
 #include "net/wire/error_code.h"
 #include "net/wire/messages.h"
 #include "net/wire/value.h"
@@ -5,32 +11,32 @@
 namespace bs::net::wire {
 namespace {
 
+template <std::size_t I>
+using Alternative = std::variant_alternative_t<I, Message>;
+
 // The message types in the order of the Message alternatives.
-constexpr MessageType kTypeByIndex[] = {
-    MessageType::kHello,
-    MessageType::kJoinRandomRoom,
-    MessageType::kCreateRoom,
-    MessageType::kLeaveRoom,
-    MessageType::kRequestMaster,
-    MessageType::kCloseRoom,
-    MessageType::kCreateObject,
-    MessageType::kRemoveObject,
-    MessageType::kPing,
-    MessageType::kRemoteCall,
-    MessageType::kLobbyJoined,
-    MessageType::kRandomJoinFailed,
-    MessageType::kRoomJoined,
-    MessageType::kPlayerJoined,
-    MessageType::kPlayerLeft,
-    MessageType::kMasterChanged,
-    MessageType::kMasterRequestResult,
-    MessageType::kObjectCreated,
-    MessageType::kObjectRemoved,
-    MessageType::kPong,
-    MessageType::kError,
-    MessageType::kUserLimitReached,
-};
-static_assert(std::size(kTypeByIndex) == std::variant_size_v<Message>);
+template <std::size_t... I>
+constexpr std::array<MessageType, sizeof...(I)> TypesByIndex(std::index_sequence<I...>) {
+  return {Alternative<I>::kType...};
+}
+constexpr auto kTypeByIndex =
+    TypesByIndex(std::make_index_sequence<std::variant_size_v<Message>>{});
+
+// Each message's name at its type byte; null where no message has that byte.
+template <std::size_t... I>
+constexpr std::array<const char*, 256> NamesByType(std::index_sequence<I...>) {
+  std::array<const char*, 256> names{};
+  ((names[static_cast<std::uint8_t>(Alternative<I>::kType)] = Alternative<I>::kName), ...);
+  return names;
+}
+constexpr auto kNameByType = NamesByType(std::make_index_sequence<std::variant_size_v<Message>>{});
+
+constexpr bool EachTypeByteHasOneMessage() {
+  std::size_t named = 0;
+  for (const char* name : kNameByType) named += name != nullptr ? 1 : 0;
+  return named == kTypeByIndex.size();
+}
+static_assert(EachTypeByteHasOneMessage(), "two messages share a type byte");
 
 }  // namespace
 
@@ -39,53 +45,8 @@ MessageType TypeOf(const Message& message) {
 }
 
 const char* MessageTypeName(MessageType type) {
-  switch (type) {
-    case MessageType::kHello:
-      return "hello";
-    case MessageType::kJoinRandomRoom:
-      return "join random room";
-    case MessageType::kCreateRoom:
-      return "create room";
-    case MessageType::kLeaveRoom:
-      return "leave room";
-    case MessageType::kRequestMaster:
-      return "request master";
-    case MessageType::kCloseRoom:
-      return "close room";
-    case MessageType::kCreateObject:
-      return "create object";
-    case MessageType::kRemoveObject:
-      return "remove object";
-    case MessageType::kPing:
-      return "ping";
-    case MessageType::kRemoteCall:
-      return "remote call";
-    case MessageType::kLobbyJoined:
-      return "lobby joined";
-    case MessageType::kRandomJoinFailed:
-      return "random join failed";
-    case MessageType::kRoomJoined:
-      return "room joined";
-    case MessageType::kPlayerJoined:
-      return "player joined";
-    case MessageType::kPlayerLeft:
-      return "player left";
-    case MessageType::kMasterChanged:
-      return "master changed";
-    case MessageType::kMasterRequestResult:
-      return "master request result";
-    case MessageType::kObjectCreated:
-      return "object created";
-    case MessageType::kObjectRemoved:
-      return "object removed";
-    case MessageType::kPong:
-      return "pong";
-    case MessageType::kError:
-      return "error";
-    case MessageType::kUserLimitReached:
-      return "user limit reached";
-  }
-  return "unknown message";
+  const char* name = kNameByType[static_cast<std::uint8_t>(type)];
+  return name != nullptr ? name : "unknown message";
 }
 
 const char* ValueTypeName(ValueType type) {

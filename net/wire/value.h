@@ -4,18 +4,27 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
+
+#include "net/wire/field_table.h"
 
 namespace bs::net::wire {
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;
+  static constexpr auto Fields() {
+    return std::tuple(Field(&Vec3::x), Field(&Vec3::y), Field(&Vec3::z));
+  }
   friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
+  static constexpr auto Fields() {
+    return std::tuple(Field(&Quat::x), Field(&Quat::y), Field(&Quat::z), Field(&Quat::w));
+  }
   friend bool operator==(const Quat&, const Quat&) = default;
 };
 
@@ -33,6 +42,19 @@ enum class ValueType : std::uint8_t {
   kVec3 = 7,
   kQuat = 8,
 };
+
+// How a value travels: its ValueType as a u8 tag, then the value.
+inline constexpr Tagged<Plain, Plain, Plain, Plain, Text, ListOf<>, Plain, Plain> kTypedValue{
+    {{},
+     {},
+     {},
+     {},
+     LongText("string value"),
+     {&DecodeLimits::max_array_items, "int array"},
+     {},
+     {}},
+    "value type"};
+static_assert(static_cast<std::size_t>(ValueType::kQuat) == std::variant_size_v<Value>);
 
 inline ValueType TypeOf(const Value& value) {
   return static_cast<ValueType>(value.index() + 1);

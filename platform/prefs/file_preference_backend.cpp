@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -27,6 +28,8 @@ constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 constexpr std::size_t kDeviceIdBytes = 16;
 constexpr const char* kTemporarySuffix = ".tmp";
 constexpr const char* kDamagedSuffix = ".damaged";
+// Entries whose device identifier was lost: scrambled under it, they are kept for its return.
+constexpr const char* kLostIdSuffix = ".lost-device-id";
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
   return what + " " + path.string() + ": " + std::strerror(errno);
@@ -123,12 +126,12 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& content
   return ReadStatus::kRead;
 }
 
-// Renames a file that does not load to the first free "<name>.damaged[-n]", so it stays for
+// Renames a file that does not load to the first free "<name><suffix>[-n]", so it stays for
 // whoever wants to rescue it and the next start does not trip over it again.
-std::string SetAside(const std::filesystem::path& path) {
+std::string SetAside(const std::filesystem::path& path, const char* suffix = kDamagedSuffix) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::filesystem::path aside = path;
-    aside += kDamagedSuffix;
+    aside += suffix;
     if (attempt > 0) aside += "-" + std::to_string(attempt);
     std::error_code code;
     if (std::filesystem::exists(aside, code) || code) continue;
@@ -153,8 +156,10 @@ json EncodeEntries(const PreferenceEntries& entries) {
   return json{{"format", kFormatVersion}, {"entries", std::move(encoded)}};
 }
 
-// Either every entry of a well-formed file, or an explanation of what is wrong with it.
-bool DecodeEntries(const std::string& content, PreferenceEntries& entries, std::string& error) {
+// The entries of a well-formed file, or an explanation of what is wrong with the whole file. An
+// entry that does not load is left out and named in dropped; the others load.
+bool DecodeEntries(const std::string& content, PreferenceEntries& entries, std::string& error,
+                   std::vector<std::string>& dropped) {
   const json document = json::parse(content, nullptr, false);
   if (document.is_discarded()) {
     error = "not JSON";
@@ -168,8 +173,8 @@ bool DecodeEntries(const std::string& content, PreferenceEntries& entries, std::
   }
   for (const auto& [key, item] : document["entries"].items()) {
     if (!item.is_object() || item.size() != 1) {
-      error = "entry \"" + key + "\" has no single typed value";
-      return false;
+      dropped.push_back("entry \"" + key + "\" has no single typed value");
+      continue;
     }
     // The entry's one field, held by value: a reference into a temporary iterator would dangle.
     const auto field = item.items().begin();
@@ -182,15 +187,14 @@ bool DecodeEntries(const std::string& content, PreferenceEntries& entries, std::
     } else if (type == "float" && value.is_string()) {
       const std::optional<float> real = ParseFloatText(value.get<std::string>());
       if (!real) {
-        error = "entry \"" + key + "\" has a bad float";
-        return false;
+        dropped.push_back("entry \"" + key + "\" has a bad float");
+        continue;
       }
       entries[key] = *real;
     } else if (type == "string" && value.is_string()) {
       entries[key] = value.get<std::string>();
     } else {
-      error = "entry \"" + key + "\" has a bad " + type + " value";
-      return false;
+      dropped.push_back("entry \"" + key + "\" has a bad " + type + " value");
     }
   }
   return true;
@@ -247,10 +251,12 @@ PreferenceSnapshot FilePreferenceBackend::Load() {
   temporary += kTemporarySuffix;
   std::filesystem::remove(temporary, code);
 
-  snapshot.device_id = LoadDeviceId(snapshot.problems);
+  std::string lost_id;
+  snapshot.device_id = LoadDeviceId(snapshot.problems, lost_id);
 
   std::string content;
   std::string error;
+  const std::string name = entries_path().filename().string();
   switch (ReadWholeFile(entries_path(), content, error)) {
     case ReadStatus::kAbsent:
       break;
@@ -258,25 +264,51 @@ PreferenceSnapshot FilePreferenceBackend::Load() {
       snapshot.problems.push_back("preferences: " + error + "; starting empty" +
                                   SetAside(entries_path()));
       break;
-    case ReadStatus::kRead:
-      if (!DecodeEntries(content, snapshot.entries, error)) {
+    case ReadStatus::kRead: {
+      std::vector<std::string> dropped;
+      if (!DecodeEntries(content, snapshot.entries, error, dropped)) {
         snapshot.entries.clear();
-        snapshot.problems.push_back("preferences: " + entries_path().filename().string() +
-                                    " is damaged (" + error + "); starting empty" +
-                                    SetAside(entries_path()));
+        snapshot.problems.push_back("preferences: " + name + " is damaged (" + error +
+                                    "); starting empty" + SetAside(entries_path()));
+        break;
+      }
+      for (const std::string& entry : dropped) {
+        snapshot.problems.push_back("preferences: " + entry + " in " + name +
+                                    "; dropped it and kept the other entries");
+      }
+      if (!lost_id.empty() && !snapshot.entries.empty()) {
+        // The progress in these entries is scrambled under the lost identifier: read with the
+        // new one it would be nothing, and the first save would write over it for good.
+        std::string aside = SetAside(entries_path(), kLostIdSuffix);
+        const bool kept_aside = !std::filesystem::exists(entries_path(), code) && !code;
+        snapshot.problems.push_back(
+            "preferences: the device identifier " + lost_id + ", so the saved progress in " + name +
+            ", scrambled under it, cannot be read" +
+            (kept_aside ? "; starting afresh without writing over it" : "") + aside +
+            (kept_aside ? " (put it back with the old " + std::string(kDeviceIdFileName) +
+                              " to restore the progress)"
+                        : ""));
+        if (kept_aside) {
+          snapshot.entries.clear();
+          snapshot.progress_set_aside = kProgressSetAsideText;
+        }
       }
       break;
+    }
   }
   return snapshot;
 }
 
-std::string FilePreferenceBackend::LoadDeviceId(std::vector<std::string>& problems) {
+std::string FilePreferenceBackend::LoadDeviceId(std::vector<std::string>& problems,
+                                                std::string& lost) {
   std::string content;
   std::string error;
   switch (ReadWholeFile(device_id_path(), content, error)) {
     case ReadStatus::kAbsent:
+      lost = "file is missing";
       break;
     case ReadStatus::kFailed:
+      lost = "cannot be read";
       problems.push_back("preferences: " + error + SetAside(device_id_path()));
       break;
     case ReadStatus::kRead: {
@@ -284,6 +316,7 @@ std::string FilePreferenceBackend::LoadDeviceId(std::vector<std::string>& proble
         content.pop_back();
       }
       if (IsDeviceId(content)) return content;
+      lost = "file is damaged";
       problems.push_back("preferences: device identifier file is damaged" +
                          SetAside(device_id_path()));
       break;

@@ -1,5 +1,8 @@
 # Starts a throwaway PostgreSQL server for the backend tests and exports BROADSIDE_TEST_PG_URL.
-# Sourced by scripts/test; the server lives in a private temporary folder and is stopped on exit.
+# Sourced by scripts/test and the backend benchmark; the server lives in a private temporary
+# folder. A caller with an EXIT trap of its own calls stop_test_postgres from it; otherwise the
+# server is stopped on exit by a trap set here. BROADSIDE_TEST_PG_SETTINGS are the server's
+# settings ("-c fsync=off" by default: test data need not survive a power cut).
 start_test_postgres() {
   local port=${BROADSIDE_TEST_PG_PORT:-55432}
   local bin
@@ -17,9 +20,10 @@ start_test_postgres() {
   if [ "$(id -u)" -eq 0 ]; then chown -R postgres:postgres "$PG_ROOT"; fi
   "${run[@]}" "$bin/initdb" -D "$PG_ROOT/data" -U broadside --auth=trust >"$PG_ROOT/initdb.log" 2>&1
   "${run[@]}" "$bin/pg_ctl" -D "$PG_ROOT/data" -l "$PG_ROOT/server.log" -w \
-    -o "-p $port -k $PG_ROOT/sock -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
+    -o "-p $port -k $PG_ROOT/sock -c listen_addresses=127.0.0.1 ${BROADSIDE_TEST_PG_SETTINGS:--c fsync=off}" \
+    start >/dev/null
   PG_STOP=("${run[@]}" "$bin/pg_ctl" -D "$PG_ROOT/data" -m fast stop)
-  trap 'stop_test_postgres' EXIT
+  if [ -z "$(trap -p EXIT)" ]; then trap 'stop_test_postgres' EXIT; fi
   "${run[@]}" "$bin/createdb" -h 127.0.0.1 -p "$port" -U broadside broadside_test
   export BROADSIDE_TEST_PG_URL="postgresql://broadside@127.0.0.1:$port/broadside_test"
   echo "test: PostgreSQL for the backend tests at 127.0.0.1:$port"

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
@@ -133,6 +134,36 @@ TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
       }
     }
     EXPECT_GT(mirrored_red, 20) << "frame " << frame;
+  }
+}
+
+// While the view holds still the mirror is drawn anew every frame at level 3 and every third
+// frame at level 2; a view that travels further than a ship sails in a frame draws it every frame.
+TEST_F(RenderTest, TheMirrorIsDrawnAnewAsOftenAsTheGraphicsLevelAllows) {
+  struct CadenceCase {
+    const char* what;
+    int level;
+    float travel;  // of the camera in a frame
+    const char* drawn;
+  };
+  const CadenceCase cases[] = {{"fast", 1, 0.0f, "000000"},
+                               {"medium", 2, 0.0f, "100100"},
+                               {"good", 3, 0.0f, "111111"},
+                               {"medium on the move", 2, 3.0f, "111111"}};
+  for (const CadenceCase& c : cases) {
+    auto world = NewWorld();
+    Camera* camera = AddCamera(*world, {0, 12, 0}, {5, 0, 0});
+    AddOpenSea(*world);
+    AddBox(*world, {0, 20, 80}, {30, 30, 30}, Color::red());
+    ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(c.level));
+    std::string drawn;
+    for (int frame = 0; frame < 6; ++frame) {
+      camera->transform().SetPosition({c.travel * static_cast<float>(frame), 12, 0});
+      world->Step(1.0f / 60.0f);
+      Draw(*world);
+      drawn += renderer().sceneCounts().mirrors == 1 ? '1' : '0';
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.what;
   }
 }
 
@@ -338,7 +369,8 @@ TEST_F(RenderTest, ParticlesAndAimRibbonsAreDrawnInTheirColours) {
   camera->SetBackgroundColor(Color::black());
 
   GameObject* smoke_object = world->CreateObject("Smoke");
-  auto* smoke = smoke_object->AddComponent<ParticleSystem>("Smoke");
+  auto* smoke = smoke_object->AddComponent<ParticleSystem>(
+      ParticleLook{{0.5f, 0.5f, 0.5f, 0.8f}, ParticleLook::Blend::kAlpha});
   smoke->settings().play_on_awake = false;
   smoke->settings().start_speed = RandomRange::Constant(0.0f);
   smoke->settings().start_size = RandomRange::Constant(3.0f);
@@ -365,6 +397,37 @@ TEST_F(RenderTest, ParticlesAndAimRibbonsAreDrawnInTheirColours) {
   }
   EXPECT_EQ(renderer().sceneCounts().particles, 1);
   EXPECT_EQ(renderer().sceneCounts().lines, 1);
+}
+
+// A puff laid over the dark blue background hides it; one added to it as light lets it show.
+TEST_F(RenderTest, ParticlesAreLaidOverTheSceneOrAddedToItAsTheirLookSays) {
+  struct BlendCase {
+    const char* what;
+    ParticleLook::Blend blend;
+    float blue;
+  };
+  const BlendCase cases[] = {{"laid over", ParticleLook::Blend::kAlpha, 0.1f},
+                             {"added", ParticleLook::Blend::kAdditive, 0.6f}};
+  for (const BlendCase& c : cases) {
+    auto world = NewWorld();
+    Camera* camera = AddCamera(*world, {0, 0, -20}, {0, 0, 0});
+    camera->SetClearFlags(Camera::ClearFlags::kSolidColor);
+    camera->SetBackgroundColor(Color{0.0f, 0.0f, 0.5f, 1.0f});
+    auto* puff = world->CreateObject("Puff")->AddComponent<ParticleSystem>(
+        ParticleLook{{1.0f, 0.5f, 0.1f, 1.0f}, c.blend});
+    puff->settings().play_on_awake = false;
+    puff->settings().start_speed = RandomRange::Constant(0.0f);
+    puff->settings().start_size = RandomRange::Constant(3.0f);
+    puff->settings().shape.kind = ParticleShape::Kind::kPoint;
+    puff->Emit(1, {0, 0, 0});
+    world->Step(1.0f / 60.0f);
+    Screenshot shot = Draw(*world);
+    Vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    Color pixel = PixelAt(shot, static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(pixel.r, 0.9f) << c.what;
+    EXPECT_NEAR(pixel.g, 0.5f, 0.05f) << c.what;
+    EXPECT_NEAR(pixel.b, c.blue, 0.05f) << c.what;
+  }
 }
 
 TEST_F(RenderTest, ASceneWithoutACameraIsShownFromTheOverview) {

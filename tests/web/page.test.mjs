@@ -57,17 +57,28 @@ test('the page draws the Sandbox battle: sky above, sea below, the battle button
 
 test('tapping the leave button and then yes leaves the battle for the main menu', async () => {
   const { context, game } = await openSandbox();
-  const leaving = /^error: no scene has build index 0$/;
   const { width, height } = phoneLandscape.viewport;
+  // The menu's orange BATTLE button, left of its label, where the battle shows the sky.
+  const battleButton = [0.775, 0.22, 0.805, 0.32];
+  const menuShown = async () => {
+    const [button] = await areaColours(game.page, await game.page.screenshot(), [battleButton]);
+    const [r, g, b] = button.mean;
+    return r > 180 && b < 100 && r > g + 40;
+  };
   // The X in the top right corner opens the leave dialog ...
   await game.page.touchscreen.tap(width * 0.91, height * 0.015);
   await game.frames(10);
   // ... whose YES sits left of the middle, below the question.
   await game.page.touchscreen.tap(width * 0.415, height * 0.6);
   await game.frames(10);
-  assert.equal(game.linesMatching(leaving).length, 0, 'the menu loads only after the cover');
-  // The offline Sandbox has no main menu to load; the game says so in its log.
-  await game.waitForLine(leaving, 15000);
+  assert.equal(await menuShown(), false, 'the menu loads only after the cover');
+  let shown = false;
+  for (let attempt = 0; attempt < 30 && !shown; ++attempt) {
+    await game.frames(30);
+    shown = await menuShown();
+  }
+  assert.ok(shown, 'the main menu with its BATTLE button:\n' + game.lines.slice(-20).join('\n'));
+  assert.deepEqual(game.linesMatching(/^error: /), []);
   await context.close();
 });
 

@@ -1,5 +1,7 @@
 #include "net/rooms/server/room_server.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -9,7 +11,6 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
-#include <deque>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -17,6 +18,8 @@
 
 #include "net/rooms/metrics_text.h"
 #include "net/rooms/room_core.h"
+#include "net/rooms/server/address_limits.h"
+#include "net/rooms/server/gathering_stream.h"
 
 namespace bs::net::rooms {
 
@@ -32,6 +35,22 @@ namespace {
 constexpr auto kHandshakeTime = std::chrono::seconds(5);
 constexpr auto kCloseTime = std::chrono::seconds(3);
 constexpr auto kTickInterval = std::chrono::milliseconds(100);
+// Out of descriptors, the accept loop waits this long before it tries again rather than spin.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// A connection keeps a read buffer this large between messages; a larger one is given back.
+constexpr std::size_t kKeptReadBuffer = 4096;
+// How often, at most, memory that left with rooms and players is handed back to the system.
+constexpr auto kGiveBackInterval = std::chrono::seconds(1);
+// Sockets past the cap that still answer health and metrics queries (never a player's).
+constexpr std::size_t kQueryReserve = 16;
+
+// Accepting fails like this while the process or the system has no descriptor or buffer left;
+// trying again at once would only fail again.
+bool OutOfResources(const beast::error_code& ec) {
+  return ec == asio::error::no_descriptors ||
+         ec == boost::system::errc::too_many_files_open_in_system ||
+         ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
+}
 
 // Network time: seconds since the server started, from a clock that never jumps.
 class SteadyClock : public Clock {
@@ -65,7 +84,7 @@ class SessionBase {
  public:
   virtual ~SessionBase() = default;
   virtual void Registered(ConnectionId id) = 0;
-  virtual void Enqueue(std::vector<std::uint8_t> frame) = 0;
+  virtual void Enqueue(const SharedFrame& frame) = 0;
   virtual void CloseWith(ErrorCode code, const std::string& reason) = 0;
 };
 
@@ -100,10 +119,12 @@ class RoomServer::Impl : public Sink, public SessionHost {
  public:
   explicit Impl(const ServerSettings& settings)
       : settings_(WithRoomForMessages(settings)),
+        addresses_(settings.max_connections_per_address),
         ssl_(asio::ssl::context::tls_server),
         acceptor_(ioc_),
         signals_(ioc_, SIGTERM, SIGINT),
         tick_(ioc_),
+        accept_pause_(ioc_),
         core_(settings.rooms, clock_, *this) {
     std::size_t threads = std::max<std::size_t>(1, settings_.io_threads);
     for (std::size_t i = 0; i < threads; ++i) {
@@ -118,9 +139,12 @@ class RoomServer::Impl : public Sink, public SessionHost {
 
   // Sink: only ever called by the core, on the core thread.
   void Send(ConnectionId connection, std::vector<std::uint8_t> frame) override {
+    SendShared(connection, ShareFrame(std::move(frame)));
+  }
+  void SendShared(ConnectionId connection, const SharedFrame& frame) override {
     auto it = sessions_.find(connection);
     if (it != sessions_.end()) {
-      pending_[it->second.worker].push_back({it->second.session, std::move(frame)});
+      pending_[it->second.worker].push_back({it->second.session, frame});
     }
   }
   void Close(ConnectionId connection, ErrorCode code, const std::string& reason) override {
@@ -157,7 +181,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
   void Message(ConnectionId id, std::vector<std::uint8_t> frame) override {
     asio::post(ioc_, [this, id, frame = std::move(frame)] {
       core_.OnMessage(id, frame);
-      Flush();
+      FlushSoon();
     });
   }
   void Metrics(asio::any_io_executor executor, std::function<void(std::string)> done) override {
@@ -179,7 +203,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
   };
   struct Outgoing {
     std::shared_ptr<SessionBase> session;
-    std::vector<std::uint8_t> frame;
+    SharedFrame frame;
     bool close = false;
     ErrorCode code = ErrorCode::kNone;
     std::string reason;
@@ -194,7 +218,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
           if (out.close) {
             out.session->CloseWith(out.code, out.reason);
           } else {
-            out.session->Enqueue(std::move(out.frame));
+            out.session->Enqueue(out.frame);
           }
         }
       });
@@ -202,13 +226,29 @@ class RoomServer::Impl : public Sink, public SessionHost {
     }
   }
 
+  // Hands the output over once the messages already waiting for the core are handled too, so
+  // that a busy core wakes each I/O thread once for many messages rather than once for each.
+  void FlushSoon() {
+    if (flush_posted_) return;
+    flush_posted_ = true;
+    asio::post(ioc_, [this] {
+      flush_posted_ = false;
+      Flush();
+    });
+  }
+
   void Accept();
+  template <typename Stream, typename... Args>
+  void StartSession(std::size_t worker, AddressLimits::Slot slot, bool queries_only,
+                    Args&&... args);
   void Tick();
+  void GiveBackMemory();
   void Stop();
   void FinishStop();
 
   ServerSettings settings_;
   std::atomic<std::size_t> open_sockets_{0};
+  AddressLimits addresses_;
   // The I/O threads' contexts outlive everything that holds their sockets.
   std::vector<std::unique_ptr<asio::io_context>> workers_;
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
@@ -221,9 +261,15 @@ class RoomServer::Impl : public Sink, public SessionHost {
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
   asio::steady_timer tick_;
+  asio::steady_timer accept_pause_;
+  bool accept_paused_ = false;
+  // Rooms and connections at most since memory was last handed back, and when that was.
+  std::uint64_t held_peak_ = 0;
+  std::chrono::steady_clock::time_point last_give_back_{};
   SteadyClock clock_;
   RoomCore core_;
   ConnectionId next_id_ = 1;
+  bool flush_posted_ = false;
   bool stopping_ = false;
 };
 
@@ -236,35 +282,39 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
  public:
   static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
+  // queries_only: a socket past the cap, kept for health and metrics queries.
   template <typename... Args>
-  Session(SessionHost& server, std::atomic<std::size_t>& open_sockets, std::size_t worker,
-          Args&&... args)
+  Session(SessionHost& server, std::atomic<std::size_t>& open_sockets, AddressLimits::Slot slot,
+          std::size_t worker, bool queries_only, Args&&... args)
       : server_(server),
         open_sockets_(open_sockets),
+        slot_(std::move(slot)),
         worker_(worker),
+        queries_only_(queries_only),
         ws_(std::forward<Args>(args)...),
         close_timer_(ws_.get_executor()) {
     ++open_sockets_;
+    ws_.next_layer().OnBytesWaiting([this] { WriteSoon(); });
   }
   ~Session() override { --open_sockets_; }
 
   void Start() {
     beast::get_lowest_layer(ws_).expires_after(kHandshakeTime);
     if constexpr (kTls) {
-      ws_.next_layer().async_handshake(asio::ssl::stream_base::server,
-                                       [self = this->shared_from_this()](beast::error_code ec) {
-                                         if (!ec) self->ReadRequest();
-                                       });
+      socket().async_handshake(asio::ssl::stream_base::server,
+                               [self = this->shared_from_this()](beast::error_code ec) {
+                                 if (!ec) self->ReadRequest();
+                               });
     } else {
       ReadRequest();
     }
   }
 
-  void Enqueue(std::vector<std::uint8_t> frame) override {
+  void Enqueue(const SharedFrame& frame) override {
     if (closing_) return;
     // An empty queue takes any frame, so that a limit below the message size still works.
-    if (queued_bytes_ > 0 &&
-        queued_bytes_ + frame.size() > server_.settings().max_send_queue_bytes) {
+    std::size_t queued = ws_.next_layer().queued_bytes();
+    if (queued > 0 && queued + frame->size() > server_.settings().max_send_queue_bytes) {
       closing_ = true;
       slow_ = true;
       if (registered_) {
@@ -272,9 +322,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
       }
       return;
     }
-    queued_bytes_ += frame.size();
-    queue_.push_back(std::move(frame));
-    if (!writing_) Write();
+    ws_.next_layer().AppendMessage(*frame);
   }
 
   void CloseWith(ErrorCode code, const std::string& reason) override {
@@ -284,9 +332,10 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     close_timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
       if (!ec) self->HardClose();
     });
+    // The close frame goes out behind every message queued before it.
     if (slow_) {
       HardClose();
-    } else if (!writing_) {
+    } else {
       SendClose();
     }
   }
@@ -296,7 +345,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     parser_.emplace();
     parser_->header_limit(8 * 1024);
     parser_->body_limit(4 * 1024);
-    http::async_read(ws_.next_layer(), buffer_, *parser_,
+    http::async_read(socket(), buffer_, *parser_,
                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                        if (!ec) self->OnRequest();
                      });
@@ -304,7 +353,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
   void OnRequest() {
     http::request<http::string_body> request = parser_->release();
-    if (websocket::is_upgrade(request)) {
+    if (websocket::is_upgrade(request) && !queries_only_) {
       beast::get_lowest_layer(ws_).expires_never();
       websocket::stream_base::timeout timeout{};
       timeout.handshake_timeout = kHandshakeTime;
@@ -312,9 +361,9 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
       timeout.keep_alive_pings = false;
       ws_.set_option(timeout);
       ws_.binary(true);
-      // Frames a little over the limit still reach the core, which answers them with a reason;
-      // far larger ones are refused by the WebSocket layer before they are buffered.
-      ws_.read_message_max(2 * server_.settings().rooms.max_message_bytes + 4096);
+      // Messages are read piece by piece and measured here (Read), so that one over the limit
+      // is answered with the error before the close, and is never buffered whole.
+      ws_.read_message_max(0);
       ws_.async_accept(request, [self = this->shared_from_this()](beast::error_code ec) {
         if (!ec) self->Accepted();
       });
@@ -329,7 +378,11 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     response->keep_alive(false);
     response->set(http::field::server, "broadside-rooms");
     std::string target(request.target());
-    if (request.method() != http::verb::get) {
+    if (websocket::is_upgrade(request)) {
+      response->result(http::status::service_unavailable);
+      response->set(http::field::content_type, "text/plain");
+      response->body() = "the server is full\n";
+    } else if (request.method() != http::verb::get) {
       response->result(http::status::method_not_allowed);
       response->set(http::field::content_type, "text/plain");
       response->body() = "only GET is served here\n";
@@ -357,7 +410,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   void Answer(std::shared_ptr<http::response<http::string_body>> response) {
     response->prepare_payload();
     beast::get_lowest_layer(ws_).expires_after(kHandshakeTime);
-    http::async_write(ws_.next_layer(), *response,
+    http::async_write(socket(), *response,
                       [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
                         self->Shutdown();
                       });
@@ -365,7 +418,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
   void Shutdown() {
     if constexpr (kTls) {
-      ws_.next_layer().async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+      socket().async_shutdown([self = this->shared_from_this()](beast::error_code) {});
     } else {
       beast::error_code ignored;
       beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -384,47 +437,65 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     }
   }
 
+  // Reads at most one byte past the size limit: a message that gets there is too large.
   void Read() {
-    ws_.async_read(read_buffer_, [self = this->shared_from_this()](
-                                     beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    std::size_t limit = server_.settings().rooms.max_message_bytes;
+    ws_.async_read_some(
+        read_buffer_, limit + 1 - read_buffer_.size(),
+        [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
   }
 
   void OnRead(beast::error_code ec) {
     if (ec) {
-      if (ec == websocket::error::message_too_big) {
-        server_.Drop(id_, ErrorCode::kFrameTooLarge, "message far over the size limit");
-      }
       End();
+      return;
+    }
+    std::size_t limit = server_.settings().rooms.max_message_bytes;
+    if (read_buffer_.size() > limit) {
+      // Nothing more is read; the core sends the error, then the close follows it.
+      server_.Drop(id_, ErrorCode::kFrameTooLarge,
+                   "message over the limit of " + std::to_string(limit) + " bytes");
+      return;
+    }
+    if (!ws_.is_message_done()) {
+      Read();
       return;
     }
     auto data = read_buffer_.cdata();
     const auto* bytes = static_cast<const std::uint8_t*>(data.data());
     server_.Message(id_, std::vector<std::uint8_t>(bytes, bytes + data.size()));
     read_buffer_.consume(read_buffer_.size());
+    // A large message's buffer is given back rather than kept for the connection's life.
+    if (read_buffer_.capacity() > kKeptReadBuffer) read_buffer_.shrink_to_fit();
     if (!closing_) Read();
   }
 
+  // The underlying stream (TLS or plain TCP), beneath the gathering of messages.
+  Stream& socket() { return ws_.next_layer().next_layer(); }
+
+  // One write for everything queued by the time it starts: the rest of the current batch of
+  // frames from the core joins it.
+  void WriteSoon() {
+    if (write_posted_) return;
+    write_posted_ = true;
+    asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
+      self->write_posted_ = false;
+      self->Write();
+    });
+  }
+
   void Write() {
-    writing_ = true;
-    ws_.async_write(asio::buffer(queue_.front()),
-                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                      self->OnWrite(ec);
-                    });
+    ws_.next_layer().WritePending(
+        [self = this->shared_from_this()](beast::error_code ec) { self->OnWrite(ec); });
   }
 
   void OnWrite(beast::error_code ec) {
-    writing_ = false;
     if (ec) {
       End();
       return;
     }
-    queued_bytes_ -= queue_.front().size();
-    queue_.pop_front();
-    if (!queue_.empty()) {
-      Write();
-    } else if (closing_ && close_reason_) {
-      SendClose();
-    }
+    // What was queued while that write went goes out in the next.
+    Write();
   }
 
   void SendClose() {
@@ -449,18 +520,18 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
   SessionHost& server_;
   std::atomic<std::size_t>& open_sockets_;
+  AddressLimits::Slot slot_;
   std::size_t worker_;
-  websocket::stream<Stream> ws_;
+  bool queries_only_;
+  websocket::stream<GatheringStream<Stream>> ws_;
   asio::steady_timer close_timer_;
   beast::flat_buffer buffer_;
   beast::flat_buffer read_buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::deque<std::vector<std::uint8_t>> queue_;
-  std::size_t queued_bytes_ = 0;
   std::optional<websocket::close_reason> close_reason_;
   ConnectionId id_ = 0;
   bool registered_ = false;
-  bool writing_ = false;
+  bool write_posted_ = false;
   bool closing_ = false;
   bool close_sent_ = false;
   bool slow_ = false;
@@ -540,43 +611,84 @@ void RoomServer::Impl::Accept() {
   next_worker_ = (next_worker_ + 1) % workers_.size();
   acceptor_.async_accept(
       workers_[worker]->get_executor(), [this, worker](beast::error_code ec, tcp::socket socket) {
-        if (ec) {
-          if (!stopping_) Accept();
+        if (stopping_) return;
+        if (OutOfResources(ec)) {
+          if (!accept_paused_) {
+            std::cerr << "broadside-rooms: cannot accept connections (" << ec.message()
+                      << "); trying again every " << kAcceptPause.count() << " ms" << std::endl;
+          }
+          accept_paused_ = true;
+          accept_pause_.expires_after(kAcceptPause);
+          accept_pause_.async_wait([this](beast::error_code wait_ec) {
+            if (!wait_ec && !stopping_) Accept();
+          });
           return;
         }
-        // Sockets beyond the user limit (and some room for health checks and handshakes) are
-        // not worth a handshake.
-        std::size_t cap = static_cast<std::size_t>(settings_.rooms.max_users) + 128;
-        if (open_sockets_.load() < cap) {
-          // Calls are small and latency matters more than packing them.
-          socket.set_option(tcp::no_delay(true), ec);
-          if (tls_) {
-            auto s = std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
-                *this, open_sockets_, worker, std::move(socket), ssl_);
-            asio::post(*workers_[worker], [s] { s->Start(); });
-          } else {
-            auto s = std::make_shared<Session<beast::tcp_stream>>(*this, open_sockets_, worker,
-                                                                  std::move(socket));
-            asio::post(*workers_[worker], [s] { s->Start(); });
+        if (!ec) {
+          if (accept_paused_) {
+            std::cerr << "broadside-rooms: accepting connections again" << std::endl;
+            accept_paused_ = false;
+          }
+          tcp::endpoint peer = socket.remote_endpoint(ec);
+          std::optional<AddressLimits::Slot> slot =
+              ec ? std::nullopt : addresses_.TryOpen(peer.address());
+          // Sockets beyond the user limit (and some room for handshakes) are not worth a
+          // handshake; a few more still answer health and metrics queries. A socket over its
+          // address's limit is closed at once.
+          std::size_t cap = static_cast<std::size_t>(settings_.rooms.max_users) + 128;
+          std::size_t open = open_sockets_.load();
+          if (slot && open < cap + kQueryReserve) {
+            // Calls are small and latency matters more than packing them.
+            socket.set_option(tcp::no_delay(true), ec);
+            bool queries_only = open >= cap;
+            if (tls_) {
+              StartSession<beast::ssl_stream<beast::tcp_stream>>(
+                  worker, std::move(*slot), queries_only, std::move(socket), ssl_);
+            } else {
+              StartSession<beast::tcp_stream>(worker, std::move(*slot), queries_only,
+                                              std::move(socket));
+            }
           }
         }
         Accept();
       });
 }
 
+template <typename Stream, typename... Args>
+void RoomServer::Impl::StartSession(std::size_t worker, AddressLimits::Slot slot, bool queries_only,
+                                    Args&&... args) {
+  auto session = std::make_shared<Session<Stream>>(*this, open_sockets_, std::move(slot), worker,
+                                                   queries_only, std::forward<Args>(args)...);
+  asio::post(*workers_[worker], [session] { session->Start(); });
+}
+
 void RoomServer::Impl::Tick() {
   core_.Tick();
   Flush();
+  GiveBackMemory();
   tick_.expires_after(kTickInterval);
   tick_.async_wait([this](beast::error_code ec) {
     if (!ec) Tick();
   });
 }
 
+// What rooms and players leave behind goes back to the allocator, which keeps it for the process:
+// emptied rooms would hold their peak memory for good. Once some have gone, it is handed back.
+void RoomServer::Impl::GiveBackMemory() {
+  std::uint64_t held = core_.stats().rooms + core_.stats().connections;
+  held_peak_ = std::max(held_peak_, held);
+  auto now = std::chrono::steady_clock::now();
+  if (held >= held_peak_ || now - last_give_back_ < kGiveBackInterval) return;
+  malloc_trim(0);
+  held_peak_ = held;
+  last_give_back_ = now;
+}
+
 void RoomServer::Impl::Stop() {
   stopping_ = true;
   beast::error_code ignored;
   acceptor_.close(ignored);
+  accept_pause_.cancel();
   core_.Shutdown();
   Flush();
   if (sessions_.empty()) {

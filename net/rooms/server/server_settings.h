@@ -21,6 +21,9 @@ struct ServerSettings {
   // A client that does not read what it is sent is dropped once this much waits for it (at
   // least four of the largest messages).
   std::size_t max_send_queue_bytes = 1 << 20;
+  // Sockets one client address (an IPv6 /64) may hold open, of every kind; 0: no limit. Behind a
+  // proxy every client has the proxy's address: there the proxy limits addresses instead.
+  std::size_t max_connections_per_address = 32;
   // Threads for the sockets' I/O; the room core has one thread of its own.
   std::size_t io_threads = 2;
   RoomSettings rooms;

@@ -15,8 +15,9 @@
 
 #include "content/effects/particle_efects_object.h"
 #include "engine/core/world.h"
+#include "game/ai/autopilot.h"
 #include "game/core/game_data.h"
-#include "game/ships/battle_hooks.h"
+#include "game/ships/battle_control.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
 #include "net/memory/memory_peers.h"
@@ -24,6 +25,7 @@
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::battletest {
 
@@ -46,22 +48,14 @@ class BattlePeers {
       World& w = peers.world(i);
       RegisterGameLayers(w);
       RegisterPrefabs(w);
-      w.scenes().Register("BattleMap", 2, [](World& world) {
+      w.scenes().Register("BattleMap", 2, [this, i](World& world) {
         BuildSandboxScene(world);
         BuildParticleEfects(world);
+        testsupport::ProvideBareBattleServices(world);
+        world.services().Emplace<BattleControl, Controller>(*this, i);
       });
       w.scenes().LoadScene(2);
       peers.network(i).SetPlayerName("captain " + std::to_string(i));
-      // The battle controller's respawn: 10 s (or 5 s for an AI ship) after sinking, at the
-      // spawn place of the ship's first appearance.
-      BattleHooks& hooks = BattleHooks::Of(w);
-      hooks.StartSpawnShip = [this, i](float seconds) {
-        GameObject* ship = GameData::Of(peers.world(i)).MY_SHIP;
-        if (ship != nullptr) Respawn(i, *ship, seconds);
-      };
-      hooks.RespawnAiShip = [this, i](float seconds, GameObject& ship) {
-        Respawn(i, ship, seconds);
-      };
     }
     peers.Step(kFrame);
   }
@@ -89,10 +83,12 @@ class BattlePeers {
   }
 
   // The player's ship of peer i, made deep under the sea at its own place (as the battle
-  // controller does) and then shown at a spawn place; its view id once every peer has it.
+  // controller does; on autopilot when that World asks for it) and then shown at a spawn place;
+  // its view id once every peer has it.
   std::int32_t SpawnPlayer(std::size_t i, const std::string& resource, Vec3 pos, float yaw) {
     const float k = static_cast<float>(i + 1);
     GameObject* ship = net(i).Instantiate(resource, {0, -100 * k, 0}, Quat::Identity(), 0);
+    AutopilotShip(world(i), *ship);
     GameData::Of(world(i)).MY_SHIP = ship;
     return Show(i, *ship, pos, yaw);
   }
@@ -216,6 +212,25 @@ class BattlePeers {
       world(i).Destroy(spawn);
     });
   }
+
+  // The battle controller's respawn: 10 s (or 5 s for an AI ship) after sinking, at the spawn
+  // place of the ship's first appearance.
+  class Controller final : public BattleControl {
+   public:
+    Controller(BattlePeers& peers, std::size_t peer) : peers_(peers), peer_(peer) {}
+    bool IsTutorial() const override { return false; }
+    void StartSpawnShip(float seconds) override {
+      GameObject* ship = GameData::Of(peers_.world(peer_)).MY_SHIP;
+      if (ship != nullptr) peers_.Respawn(peer_, *ship, seconds);
+    }
+    void RespawnAiShip(float seconds, GameObject& ship) override {
+      peers_.Respawn(peer_, ship, seconds);
+    }
+
+   private:
+    BattlePeers& peers_;
+    std::size_t peer_;
+  };
 
   class RespawnTimer : public Component {
    public:

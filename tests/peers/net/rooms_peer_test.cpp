@@ -73,7 +73,12 @@ TEST(RoomsPeerTest, WhenTheMasterLeavesEveryOtherPeerLearnsTheOneNewMaster) {
 
 TEST(RoomsPeerTest, TheMasterHandsItsRoleAwayOnRequest) {
   PeerTest t;
-  for (int i = 0; i < 3; ++i) t.Add();
+  t.Add();
+  t.Add();
+  // The third stops answering once it is in: it never pings.
+  MemoryPeers::PeerOptions mute;
+  mute.client.ping_interval_s = 1e9;
+  t.Add(mute);
   for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(t.Enter(i));
   NetPlayer third = t.net(2).player();
 
@@ -88,6 +93,7 @@ TEST(RoomsPeerTest, TheMasterHandsItsRoleAwayOnRequest) {
   EXPECT_EQ(Masters(t, {0, 1, 2}), 1);
 
   // Any player may take the role itself (a room whose master stopped answering).
+  t.peers.StepSeconds(rooms::RoomSettings{}.master_silence_s);
   EXPECT_TRUE(t.net(1).SetMasterClient(t.net(1).player()));
   ASSERT_TRUE(t.peers.StepUntil([&] { return t.net(1).isMasterClient(); }, 2));
   t.peers.StepSeconds(0.2);
@@ -166,6 +172,29 @@ TEST(RoomsPeerTest, OfflineModeOnARoomClientNeedsNoServer) {
   t.peers.StepSeconds(0.1);
   EXPECT_TRUE(t.rec(0).Heard("joined"));
   EXPECT_EQ(t.peers.service().core().stats().connections, 0u);
+}
+
+TEST(RoomsPeerTest, ARoomClientBackFromOfflineModeMeetsOthersThroughTheServer) {
+  PeerTest t;
+  t.Add();
+  t.Add();
+  RoomClient& net = t.net(0);
+  ASSERT_TRUE(net.SetOfflineMode(true));
+  ASSERT_TRUE(net.CreateRoom(RoomOptions{1, false, true}));
+  ASSERT_NE(net.Instantiate("Etruscan", Vec3{}, Quat::Identity(), 0), nullptr);
+
+  ASSERT_TRUE(net.SetOfflineMode(false));
+  EXPECT_FALSE(net.offlineMode());
+  EXPECT_FALSE(net.connected());
+  EXPECT_FALSE(net.isMasterClient());
+  EXPECT_TRUE(net.networkObjects().empty());
+  ASSERT_TRUE(t.Enter(0));
+  ASSERT_TRUE(t.Enter(1));
+  EXPECT_EQ(net.playerList().size(), 2u);
+  SceneView(t.peers.world(1)).RPC("mark", RpcTarget::kOthers, true, 7);
+  ASSERT_TRUE(t.peers.StepUntil([&] { return !t.rec(0).marks.empty(); }, 5));
+  EXPECT_EQ(t.rec(0).marks, std::vector<int>{7});
+  EXPECT_EQ(t.peers.service().core().stats().connections, 2u);
 }
 
 }  // namespace

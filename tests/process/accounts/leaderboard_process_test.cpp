@@ -19,6 +19,7 @@
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
+#include "game/menus/main_menu.h"
 #include "platform/http/beast_http_transport.h"
 #include "platform/http/http_system.h"
 #include "tests/process/backend/backend_process.h"
@@ -42,6 +43,7 @@ struct Device {
 
   LeaderboardClient& StartMenu() {
     GameObject* menu = world.CreateObject("MainMenu");
+    world.services().Provide<MainMenu>(*menu->AddComponent<MainMenu>());
     client = menu->AddComponent<LeaderboardClient>();
     GameObject* table = world.CreateObject("Top10Yearly", menu);
     for (int row = 0; row <= 10; ++row) {
@@ -126,6 +128,8 @@ TEST_F(LeaderboardAgainstBackend, NamedPlayerGetsAnAccountSavesScoresAndSignsInA
     EXPECT_EQ(phone.YearlyCell(0, "Name"), "<color=darkblue> CAPTAIN</color>");
     EXPECT_EQ(phone.YearlyCell(0, "Score"), "1500");
     EXPECT_EQ(LeaderboardClient::State(phone.world).YEARLY_RANK, 1);
+    // The menu draws the award a frame after the client hands it over.
+    phone.RunUntil([&] { return GameData::Of(phone.world).BONUS_YEARLY != -1; });
     EXPECT_NE(GameData::Of(phone.world).BONUS_YEARLY, -1) << "first place wins a bonus";
   }
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,7 +19,8 @@ std::string HttpAnswer::ErrorCode() const {
   return body["error"].value("code", "");
 }
 
-HttpTestClient::HttpTestClient(int port) : port_(port) {}
+HttpTestClient::HttpTestClient(int port, std::string source)
+    : port_(port), source_(std::move(source)) {}
 
 HttpTestClient::~HttpTestClient() {
   Close();
@@ -27,6 +29,15 @@ HttpTestClient::~HttpTestClient() {
 void HttpTestClient::Connect() {
   fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd_ < 0) throw std::runtime_error("socket failed");
+  if (!source_.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source_.c_str(), &from.sin_addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      Close();
+      throw std::runtime_error("cannot bind to " + source_);
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port_));
@@ -40,6 +51,14 @@ void HttpTestClient::Connect() {
   timeval timeout{30, 0};
   ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   pending_.clear();
+}
+
+bool HttpTestClient::ClosedByServer(int wait_ms) {
+  if (fd_ < 0) return true;
+  pollfd ready{fd_, POLLIN, 0};
+  if (::poll(&ready, 1, wait_ms) <= 0) return false;
+  char byte;
+  return ::recv(fd_, &byte, 1, MSG_PEEK) <= 0;
 }
 
 void HttpTestClient::Close() {

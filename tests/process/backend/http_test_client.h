@@ -20,7 +20,8 @@ struct HttpAnswer {
 // server closed it. Enough to drive the backend from tests.
 class HttpTestClient {
  public:
-  explicit HttpTestClient(int port);
+  // Connects from `source` (a loopback address such as 127.0.0.2) when given.
+  explicit HttpTestClient(int port, std::string source = "");
   ~HttpTestClient();
   HttpTestClient(const HttpTestClient&) = delete;
   HttpTestClient& operator=(const HttpTestClient&) = delete;
@@ -30,13 +31,17 @@ class HttpTestClient {
                   const Headers& headers);
   // Writes bytes as they are and reads one answer: for requests that are not valid HTTP.
   HttpAnswer SendRaw(const std::string& bytes);
-
- private:
+  // Opens the connection without sending anything.
   void Connect();
   void Close();
+  // True when the server closed the connection (waits up to `wait_ms` for it).
+  bool ClosedByServer(int wait_ms);
+
+ private:
   HttpAnswer ReadAnswer();
 
   int port_;
+  std::string source_;
   int fd_ = -1;
   std::string pending_;
 };

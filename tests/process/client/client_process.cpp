@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -20,9 +22,25 @@ Clock::time_point Deadline(double timeout_s) {
          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout_s));
 }
 
+// This process's environment with the entries changed: "NAME=value" adds or replaces NAME, a
+// bare "NAME" removes it.
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) entries.emplace_back(*e);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(entries, [&name](const std::string& entry) {
+      return entry.compare(0, name.size() + 1, name + "=") == 0;
+    });
+    if (change.find('=') != std::string::npos) entries.push_back(change);
+  }
+  return entries;
+}
+
 }  // namespace
 
-ClientProcess::ClientProcess(const std::vector<std::string>& args) {
+ClientProcess::ClientProcess(const std::vector<std::string>& args,
+                             const std::vector<std::string>& environment) {
   int fds[2];
   if (pipe(fds) != 0) {
     output_ = "no pipe";
@@ -38,7 +56,11 @@ ClientProcess::ClientProcess(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
-  int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  std::vector<std::string> env_strings = ChangedEnvironment(environment);
+  std::vector<char*> envp;
+  for (std::string& s : env_strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   out_fd_ = fds[0];
@@ -77,6 +99,32 @@ bool ClientProcess::WaitForOutput(const std::string& text, double timeout_s) {
     if (Clock::now() >= deadline || !ReadSome(50)) return output_.find(text) != std::string::npos;
   }
   return true;
+}
+
+std::vector<std::string> ClientProcess::lines() const {
+  std::vector<std::string> whole;
+  std::size_t start = 0;
+  for (std::size_t end; (end = output_.find('\n', start)) != std::string::npos; start = end + 1) {
+    whole.push_back(output_.substr(start, end - start));
+  }
+  return whole;
+}
+
+std::string ClientProcess::WaitForLine(const std::string& text, double timeout_s) {
+  const Clock::time_point deadline = Deadline(timeout_s);
+  for (;;) {
+    for (const std::string& line : lines()) {
+      if (line.find(text) != std::string::npos) return line;
+    }
+    if (Clock::now() >= deadline || !ReadSome(50)) return "";
+  }
+}
+
+void ClientProcess::Drain() {
+  while (out_fd_ >= 0) {
+    const std::size_t before = output_.size();
+    if (!ReadSome(0) || output_.size() == before) return;
+  }
 }
 
 void ClientProcess::Signal(int signal_number) {

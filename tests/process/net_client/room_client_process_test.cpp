@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,7 +14,8 @@
 #include "engine/core/world.h"
 #include "net/network_callbacks.h"
 #include "net/network_view.h"
-#include "net/room_connection.h"
+#include "platform/websocket/room_server_settings.h"
+#include "platform/websocket/websocket_room_client.h"
 #include "tests/process/net_client/rooms_binary.h"
 
 namespace bs::net::processtest {
@@ -210,6 +212,51 @@ TEST(RoomClientProcessTest, PlainConnectionsToRemoteHostsAreNeverAttempted) {
       5));
   EXPECT_EQ(peers[0]->scene->events[0], "failed: plain connection to a remote host refused");
   EXPECT_EQ(peers[1]->scene->events[0], "failed: invalid server address");
+}
+
+struct UnreachableCase {
+  std::map<std::string, std::string, std::less<>> settings;
+  const char* failure;
+};
+
+// The game client's settings lead to the game's failed-to-connect path whatever is wrong with
+// them; nothing is attempted before the scene connects.
+TEST(RoomClientProcessTest, ClientSettingsThatReachNoServerEndInAFailureToConnect) {
+  const std::vector<UnreachableCase> cases = {
+      {{{"BROADSIDE_ROOMS_URL", "ws://127.0.0.1:1/"}}, "failed: server unreachable"},
+      {{{"BROADSIDE_ROOMS_URL", "rooms.example.org:8470"}}, "failed: invalid server address"},
+      {{{"BROADSIDE_ROOMS_URL", "ws://192.0.2.1:8470/"}},
+       "failed: plain connection to a remote host refused"},
+      {{{"BROADSIDE_ROOMS_URL", "wss://localhost:1/"}, {"BROADSIDE_ROOMS_CA", "/nonexistent.pem"}},
+       "failed: server unreachable"},
+  };
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (const UnreachableCase& c : cases) {
+    peers.push_back(std::make_unique<Peer>(RoomServerSettings([&c](std::string_view name) {
+      auto it = c.settings.find(name);
+      return it != c.settings.end() ? std::optional<std::string>(it->second) : std::nullopt;
+    })));
+  }
+  StepUntil(
+      peers, [] { return false; }, 0.3);
+  for (auto& p : peers) {
+    EXPECT_TRUE(p->scene->events.empty());
+    EXPECT_FALSE(p->net->connected());
+    ASSERT_TRUE(p->net->ConnectUsingSettings("RezuDid2.2"));
+  }
+  ASSERT_TRUE(StepUntil(
+      peers,
+      [&] {
+        for (auto& p : peers) {
+          if (p->scene->events.empty()) return false;
+        }
+        return true;
+      },
+      10));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(peers[i]->scene->events, std::vector<std::string>{cases[i].failure}) << i;
+    EXPECT_EQ(peers[i]->net->state(), NetworkService::State::kDisconnected) << i;
+  }
 }
 
 }  // namespace

@@ -229,7 +229,8 @@ TEST_F(RoomsProcessTest, ServerSurvivesBadClientsAndKeepsServingTheOthers) {
 
 TEST(RoomsServerLimits, SlowReaderIsDroppedWithoutStallingTheRoom) {
   ServerProcess server({"--listen", "127.0.0.1:0", "--max-message-bytes", "300000",
-                        "--messages-per-second", "5000", "--max-send-queue-bytes", "1200000"});
+                        "--messages-per-second", "5000", "--bytes-per-second", "100000000",
+                        "--max-send-queue-bytes", "1200000"});
   ASSERT_TRUE(server.running()) << server.output();
   auto Player = [&](const std::string& name) {
     auto client = std::make_unique<WsTestClient>(server.port());

@@ -83,6 +83,15 @@ int ServerProcess::Wait(double timeout_s) {
   return -1;
 }
 
+const std::string& ServerProcess::ReadOutput() {
+  char buffer[512];
+  ssize_t n;
+  while (out_fd_ >= 0 && (n = read(out_fd_, buffer, sizeof buffer)) > 0) {
+    output_.append(buffer, static_cast<std::size_t>(n));
+  }
+  return output_;
+}
+
 void ServerProcess::SendTerm() {
   if (pid_ > 0) kill(pid_, SIGTERM);
 }

@@ -22,7 +22,10 @@ class ServerProcess {
 
   bool running() const { return port_ != 0; }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   const std::string& output() const { return output_; }
+  // Adds what the process printed since, without waiting, and returns all of it.
+  const std::string& ReadOutput();
   void SendTerm();
   // Sends SIGTERM and waits (at most timeout_s); returns the exit status, or -1 on a time-out.
   int Terminate(double timeout_s);

@@ -63,14 +63,25 @@ class WsTestClient::Impl {
     } else {
       ws_.emplace<PlainWs>(ioc_);
     }
-    OnStream([&](auto& ws) { Connect(ws, port); });
+    OnStream([&](auto& ws) { Connect(ws, port, options); });
   }
 
   template <typename Ws>
-  void Connect(Ws& ws, int port) {
+  void Connect(Ws& ws, int port, const Options& options) {
     bool done = false;
     beast::error_code result;
     tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), static_cast<std::uint16_t>(port));
+    auto& socket = beast::get_lowest_layer(ws).socket();
+    socket.open(tcp::v4(), result);
+    if (options.receive_buffer_bytes > 0) {
+      socket.set_option(asio::socket_base::receive_buffer_size(options.receive_buffer_bytes),
+                        result);
+    }
+    socket.bind(tcp::endpoint(asio::ip::make_address(options.source_address), 0), result);
+    if (result) {
+      error_ = "bind to " + options.source_address + ": " + result.message();
+      return;
+    }
     beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(5));
     beast::get_lowest_layer(ws).async_connect(endpoint, [&](beast::error_code ec) {
       result = ec;
@@ -140,6 +151,7 @@ class WsTestClient::Impl {
       if (result) {
         closed_ = true;
         close_reason_ = std::string(ws.reason().reason.data(), ws.reason().reason.size());
+        close_code_ = ws.reason().code;
         return std::nullopt;
       }
       auto data = buffer_.cdata();
@@ -168,6 +180,7 @@ class WsTestClient::Impl {
   bool closed_ = false;
   std::string error_;
   std::string close_reason_;
+  int close_code_ = 0;
 };
 
 WsTestClient::WsTestClient(int port, const Options& options)
@@ -195,6 +208,9 @@ bool WsTestClient::closed() const {
 const std::string& WsTestClient::close_reason() const {
   return impl_->close_reason_;
 }
+int WsTestClient::close_code() const {
+  return impl_->close_code_;
+}
 void WsTestClient::Kill() {
   impl_->Kill();
 }
@@ -204,11 +220,14 @@ bool WsTestClient::Hello(const std::string& version, const std::string& name) {
          Await<wire::LobbyJoined>().has_value();
 }
 
-HttpAnswer HttpGet(int port, const std::string& target) {
+HttpAnswer HttpGet(int port, const std::string& target, const std::string& source_address) {
   HttpAnswer answer;
   try {
     asio::io_context ioc;
     beast::tcp_stream stream(ioc);
+    stream.socket().open(tcp::v4());
+    stream.socket().bind(tcp::endpoint(asio::ip::make_address(source_address), 0));
+    stream.expires_after(std::chrono::seconds(5));
     stream.connect(
         tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<std::uint16_t>(port)));
     http::request<http::empty_body> request(http::verb::get, target, 11);

@@ -17,6 +17,10 @@ class WsTestClient {
   struct Options {
     bool tls = false;
     std::string ca_file;  // certificate to trust, for TLS
+    // The loopback address to connect from (127.0.0.0/8 are all this machine's).
+    std::string source_address = "127.0.0.1";
+    // A small receive buffer makes a slow link: the server's sends wait while it is full.
+    int receive_buffer_bytes = 0;
   };
   WsTestClient(int port, const Options& options);
   explicit WsTestClient(int port) : WsTestClient(port, Options{}) {}
@@ -40,6 +44,8 @@ class WsTestClient {
   // True once the server closed the connection; its close reason then.
   bool closed() const;
   const std::string& close_reason() const;
+  // The WebSocket close code the server gave (0 before a close).
+  int close_code() const;
   // Drops the socket without a close handshake, as a killed process would.
   void Kill();
 
@@ -56,7 +62,8 @@ struct HttpAnswer {
   int status = 0;
   std::string body;
 };
-HttpAnswer HttpGet(int port, const std::string& target);
+HttpAnswer HttpGet(int port, const std::string& target,
+                   const std::string& source_address = "127.0.0.1");
 
 // Opens a TCP connection, writes the bytes, and closes it at once.
 bool SendRawTcp(int port, const std::string& bytes);

@@ -14,14 +14,14 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_crew.h"
 #include "game/core/game_data.h"
-#include "game/ships/battle_hooks.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/gun.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::aitest {
 
@@ -53,13 +53,14 @@ class AiScene {
     world.scenes().Register("Battle", 2, [](World& w) {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
+      w.services().Emplace<ShipThrottle, testsupport::TestThrottle>(0.0f);
     });
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->CreateRoom({1, false, true});
     world.scenes().LoadScene("Battle");
     world.Step(kFrame);
     GameData::Of(world).IS_CONNECTION_OK = true;
-    BattleHooks::Of(world).speedHolder = [this] { return throttle; };
     counter = world.CreateObject("Shot counter")->AddComponent<ShotCounter>();
   }
 
@@ -84,9 +85,8 @@ class AiScene {
   void StepSeconds(float seconds) { world.StepSeconds(seconds); }
 
   World world;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
   ShotCounter* counter = nullptr;
-  float throttle = 0.0f;
 };
 
 }  // namespace bs::aitest

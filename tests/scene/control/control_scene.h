@@ -23,12 +23,14 @@
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
+#include "game/ships/battle_scoreboard.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/gun.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::controltest {
 
@@ -44,11 +46,12 @@ class ControlScene {
     world.scenes().Register("Battle", 2, [](World& w) {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
     });
     ui::InstallUiSystems(world);
     input = world.FindSystem<Input>();
     input->SetScreenSize(1280, kScreenHeight);
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->CreateRoom({1, false, true});
     world.scenes().LoadScene("Battle");
     world.Step(kFrame);
@@ -77,6 +80,9 @@ class ControlScene {
   void BuildScreen() {
     screen = BuildBattleScreen(world, *world.FindWithTag("_Scripts"));
     screen->speedHolder->SetValue(1.0f);
+    world.services().Provide<ShipThrottle>(*screen);
+    world.services().Provide<ReloadIndicators>(*screen);
+    world.services().Provide<BattleScoreboard>(*screen);
   }
 
   Gun& Group(Gun::GunType type) {
@@ -105,7 +111,7 @@ class ControlScene {
 
   World world;
   Input* input = nullptr;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
   GameObject* camera = nullptr;
   ShipController* ship = nullptr;
   HUDController* hud = nullptr;

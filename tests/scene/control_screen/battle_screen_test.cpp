@@ -9,12 +9,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/control/battle_input.h"
+#include "game/control/battle_chat.h"
 #include "game/data/pref_keys.h"
 #include "game/effects/choose_attack.h"
 #include "game/menus/advert_service.h"
-#include "game/ships/battle_hooks.h"
 #include "game/ships/scoreboard.h"
+#include "game/ships/ship_throttle.h"
 #include "game/weapons/gun.h"
 #include "tests/scene/control_screen/screen_scene.h"
 
@@ -37,9 +37,9 @@ TEST(BattleScreen, SliderDragSetsTheThrottleTheShipReads) {
   ScreenScene scene;
   ASSERT_TRUE(scene.driver.SetSlider("speedHolder", 0.7f)) << scene.driver.lastError();
   EXPECT_NEAR(scene.screen().speedHolder->value(), 0.7f, 0.01f);
-  auto& throttle = BattleHooks::Of(scene.world).speedHolder;
+  const ShipThrottle* throttle = scene.world.Find<ShipThrottle>();
   ASSERT_TRUE(throttle);
-  EXPECT_FLOAT_EQ(throttle(), scene.screen().speedHolder->value());
+  EXPECT_FLOAT_EQ(throttle->Throttle(), scene.screen().speedHolder->value());
 }
 
 struct SpeedCase {
@@ -141,8 +141,11 @@ TEST(BattleScreen, ShootButtonFiresTheActiveBroadside) {
 
 TEST(BattleScreen, GameInfoOpensWithTheScoreboardAndClosesBackToTheButtons) {
   ScreenScene scene;
-  int chat_closed = 0;
-  BattleScreenLinks::Of(scene.world).CloseChat = [&chat_closed] { ++chat_closed; };
+  struct CountingChat final : BattleChat {
+    int closed = 0;
+    void CloseChat() override { ++closed; }
+  };
+  int& chat_closed = scene.world.services().Emplace<BattleChat, CountingChat>().closed;
   GameData::Of(scene.world).MY_SHIP_NAME = "Captain Reed";
   scene.ship->GetComponent<ShipGameStats>()->SetName("Captain Reed");
 

@@ -4,7 +4,7 @@
 
 #include "engine/ui/slider.h"
 #include "game/menus/advert_service.h"
-#include "game/ships/battle_hooks.h"
+#include "game/ships/ship_throttle.h"
 #include "tests/scene/control_screen/screen_scene.h"
 
 namespace bs::screentest {
@@ -41,7 +41,7 @@ TEST(LevelScreen, ItsSliderIsTheThrottleAndStepsLikeTheOnlineOne) {
   ASSERT_TRUE(scene.driver.Click("downspeed"));
   EXPECT_FLOAT_EQ(slider.value(), 0.0f);
   ASSERT_TRUE(scene.driver.SetSlider("speedHolder", 0.3f));
-  EXPECT_FLOAT_EQ(BattleHooks::Of(scene.world).speedHolder(), slider.value());
+  EXPECT_FLOAT_EQ(scene.world.Get<ShipThrottle>().Throttle(), slider.value());
 }
 
 TEST(LevelScreen, BackKeyTogglesTheDialogAndYesGoesHomeAtOnceWithoutAnAdvert) {

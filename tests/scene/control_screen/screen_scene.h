@@ -22,12 +22,14 @@
 #include "game/control/new_ui_controller.h"
 #include "game/control/ui_battle.h"
 #include "game/core/game_data.h"
+#include "game/ships/battle_scoreboard.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::screentest {
 
@@ -77,7 +79,7 @@ class ScreenScene {
 
   World world;
   Input* input = nullptr;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
   UiTestDriver driver;
   GameObject* camera = nullptr;
   ShipController* ship = nullptr;
@@ -96,19 +98,26 @@ class ScreenScene {
       BuildParticleEfects(w);
       GameObject* scripts = w.CreateObject("Scripts");
       scripts->SetTag("_Scripts");
-      BuildBattleScreen(w, *scripts, {skip});
+      UI_Battle* screen = BuildBattleScreen(w, *scripts, {skip});
+      testsupport::ProvideBareBattleServices(w);
+      w.services().Provide<ShipThrottle>(*screen);
+      w.services().Provide<ReloadIndicators>(*screen);
+      w.services().Provide<BattleScoreboard>(*screen);
     });
     world.scenes().Register("BattleMap 1", 3, [](World& w) {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
       GameObject* scripts = w.CreateObject("Scripts");
       scripts->SetTag("_Scripts");
-      BuildLevelScreen(w, *scripts);
+      NewUi_Controller* screen = BuildLevelScreen(w, *scripts);
+      testsupport::ProvideBareBattleServices(w);
+      w.services().Provide<ShipThrottle>(*screen);
+      w.services().Provide<ReloadIndicators>(*screen);
     });
     ui::InstallUiSystems(world);
     input = world.FindSystem<Input>();
     input->SetScreenSize(setup.screen_width, setup.screen_height);
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->CreateRoom({1, false, true});
     return world;
   }

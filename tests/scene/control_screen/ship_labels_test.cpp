@@ -10,10 +10,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "game/control/ai_ship_tutorial.h"
-#include "game/control/battle_input.h"
 #include "game/control/gui_follow.h"
+#include "game/control/level_canvas.h"
 #include "game/control/ui_ship.h"
-#include "game/ships/battle_hooks.h"
+#include "game/ships/ship_labels.h"
 #include "tests/scene/control_screen/screen_scene.h"
 
 namespace bs::screentest {
@@ -134,13 +134,13 @@ TEST(ShipLabel, DrawnBehindTheScreenAndGoneWithItsShip) {
 TEST(ShipLabel, ShipsFillTheBarAndTheNameThroughTheirLabel) {
   ScreenScene scene(NoShip());
   GuiFollow* label = LabelledShip(scene, {0, 0, 100});
-  BattleHooks& hooks = BattleHooks::Of(scene.world);
-  ASSERT_TRUE(hooks.LabelName && hooks.LabelHealthBar);
-  hooks.LabelName(label->gameObject(), "Nina");
+  ShipLabels* labels = scene.world.Find<ShipLabels>();
+  ASSERT_TRUE(labels);
+  labels->SetName(label->gameObject(), "Nina");
   EXPECT_EQ(label->PlayerNameTxt->text(), "Nina");
-  EXPECT_EQ(hooks.LabelHealthBar(label->gameObject()), label->HealthBar.get());
+  EXPECT_EQ(labels->HealthBar(label->gameObject()), label->HealthBar.get());
   GameObject* unlabelled = scene.world.CreateObject("Rock");
-  EXPECT_EQ(hooks.LabelHealthBar(*unlabelled), nullptr);
+  EXPECT_EQ(labels->HealthBar(*unlabelled), nullptr);
 }
 
 TEST(ShipLabel, AStartDisabledLabelNeverShows) {
@@ -161,8 +161,11 @@ TEST(ShipLabel, CampaignLevelLabelsGoOnTheBattleControllersCanvas) {
     setup.level_screen = true;
     ScreenScene scene(setup);
     Canvas* main_canvas = ui::CreateCanvas(scene.world, "maincanvas");
-    if (named)
-      BattleScreenLinks::Of(scene.world).maincanvas = [main_canvas] { return main_canvas; };
+    struct LevelController final : LevelCanvas {
+      Canvas* canvas = nullptr;
+      Canvas* maincanvas() const override { return canvas; }
+    };
+    if (named) scene.world.services().Emplace<LevelCanvas, LevelController>().canvas = main_canvas;
     GuiFollow* label = LabelledShip(scene, {0, 0, 100});
     if (!named) {
       EXPECT_FALSE(label->guiGraph);

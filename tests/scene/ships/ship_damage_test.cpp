@@ -6,23 +6,35 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/ui/image.h"
+#include "game/ships/battle_control.h"
 #include "game/ships/offline_ai_target.h"
+#include "game/ships/ship_camera_input.h"
 #include "tests/scene/ships/ship_scene.h"
 
 namespace bs::shiptest {
 namespace {
 
-// What the battle controller is asked when ships sink.
+// What the battle controller and the camera input are asked when ships sink.
 struct RespawnLog {
   std::vector<float> player;
   std::vector<std::pair<float, GameObject*>> ai;
   int death_cameras = 0;
 
+  struct Controller final : BattleControl {
+    RespawnLog* log = nullptr;
+    bool IsTutorial() const override { return false; }
+    void StartSpawnShip(float s) override { log->player.push_back(s); }
+    void RespawnAiShip(float s, GameObject& ship) override { log->ai.emplace_back(s, &ship); }
+  };
+  struct Camera final : ShipCameraInput {
+    RespawnLog* log = nullptr;
+    void LongRangBtn(GameObject&) override {}
+    void DeathCamera(GameObject&) override { ++log->death_cameras; }
+  };
+
   explicit RespawnLog(World& world) {
-    BattleHooks& hooks = BattleHooks::Of(world);
-    hooks.StartSpawnShip = [this](float s) { player.push_back(s); };
-    hooks.RespawnAiShip = [this](float s, GameObject& ship) { ai.emplace_back(s, &ship); };
-    hooks.DeathCamera = [this](GameObject&) { ++death_cameras; };
+    world.services().Emplace<BattleControl, Controller>().log = this;
+    world.services().Emplace<ShipCameraInput, Camera>().log = this;
   }
 };
 

@@ -21,7 +21,7 @@ net::MessageInfo SentAgo(ShipScene& scene, double seconds) {
 
 TEST(ShipSailing, SailsTowardTheHeadingAtTheThrottlesShareOfItsSpeed) {
   ShipScene scene;
-  BattleHooks::Of(scene.world).speedHolder = [] { return 0.5f; };
+  scene.world.services().Emplace<ShipThrottle, testsupport::TestThrottle>(0.5f);
   ShipController& ship = scene.Spawn("AI_Etruscan", {0, 0, 0});
   const float z0 = ship.transform().position().z;
   scene.StepSeconds(4.0f);
@@ -31,7 +31,7 @@ TEST(ShipSailing, SailsTowardTheHeadingAtTheThrottlesShareOfItsSpeed) {
 
 TEST(ShipSailing, AtThrottleZeroEveryShipTurnsWithoutAdvancing) {
   ShipScene scene;
-  BattleHooks::Of(scene.world).speedHolder = [] { return 0.0f; };
+  scene.world.services().Emplace<ShipThrottle, testsupport::TestThrottle>(0.0f);
   ShipController& ship = scene.Spawn("AI_greek_scout", {0, 0, 0});
   ship.StartShipRotation({100, 0, 0});
   scene.StepSeconds(1.0f + 90.0f / 9.0f + 0.5f);
@@ -57,7 +57,7 @@ TEST(ShipSailing, TheSenderTakesItsNewHeadingOneSecondAfterSending) {
 
 TEST(ShipSailing, OnCourseTheShipHoldsItStraightAhead) {
   ShipScene scene;
-  BattleHooks::Of(scene.world).speedHolder = [] { return 0.0f; };
+  scene.world.services().Emplace<ShipThrottle, testsupport::TestThrottle>(0.0f);
   ShipController& ship = scene.Spawn("AI_greek_scout", {0, 0, 0});
   ship.StartShipRotation({30, 0, 30});
   scene.StepSeconds(1.0f + 45.0f / 9.0f + 1.0f);

@@ -10,13 +10,13 @@
 #include "engine/core/world.h"
 #include "engine/math/quat.h"
 #include "game/core/game_data.h"
-#include "game/ships/battle_hooks.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::shiptest {
 
@@ -31,8 +31,9 @@ class ShipScene {
     world.scenes().Register("Battle", build_index, [](World& w) {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
     });
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->CreateRoom({1, false, true});
     world.scenes().LoadScene("Battle");
     world.Step(World::kDefaultFrameTime);
@@ -55,7 +56,7 @@ class ShipScene {
   void StepSeconds(float seconds) { world.StepSeconds(seconds); }
 
   World world;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
 };
 
 }  // namespace bs::shiptest

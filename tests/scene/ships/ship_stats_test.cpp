@@ -9,6 +9,8 @@
 #include "game/data/player_stats.h"
 #include "game/effects/earned_gold.h"
 #include "game/effects/particle_efects.h"
+#include "game/ships/battle_scoreboard.h"
+#include "game/ships/team_records.h"
 #include "tests/scene/ships/ship_scene.h"
 
 namespace bs::shiptest {
@@ -31,13 +33,18 @@ GameObject* BuildBoard(World& world) {
   return panel;
 }
 
+// The battle screen's scoreboard as a bare board of rows.
+struct BoardOnly final : BattleScoreboard {
+  GameObject* rows = nullptr;
+  GameObject* ScoreboardRows() const override { return rows; }
+};
+
 class Scoreboard : public testing::Test {
  protected:
   Scoreboard() {
     board = BuildBoard(scene.world);
-    BattleHooks& hooks = BattleHooks::Of(scene.world);
-    hooks.ScoreboardPanel = [this] { return board; };
-    hooks.speedHolder = [] { return 0.0f; };
+    scene.world.services().Emplace<BattleScoreboard, BoardOnly>().rows = board;
+    scene.world.services().Emplace<ShipThrottle, testsupport::TestThrottle>(0.0f);
     GameData::Of(scene.world).MY_SHIP_NAME = "ANNA";
   }
 
@@ -188,13 +195,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, KillsBonus,
 TEST(ShipStats, TeamBattleRecordsFollowPointsKillsAndDeaths) {
   ShipScene scene;
   GameData::Of(scene.world).GAME_TYPE = GameType::TeamBattle;
-  std::vector<std::tuple<int, int, BattleHooks::TeamStat, int>> updates;
+  std::vector<std::tuple<int, int, TeamRecords::Stat, int>> updates;
   int win_checks = 0;
-  BattleHooks& hooks = BattleHooks::Of(scene.world);
-  hooks.UpdateTeamRecord = [&](int team, int net_id, BattleHooks::TeamStat stat, int value) {
-    updates.emplace_back(team, net_id, stat, value);
+  struct Table final : TeamRecords {
+    std::vector<std::tuple<int, int, Stat, int>>* updates = nullptr;
+    int* win_checks = nullptr;
+    void UpdateTeamRecord(int team, int net_id, Stat stat, int value) override {
+      updates->emplace_back(team, net_id, stat, value);
+    }
+    void CheckForWinGame() override { ++*win_checks; }
+    void ShowTeamGameStats() override {}
   };
-  hooks.CheckForWinGame = [&] { ++win_checks; };
+  Table& table = scene.world.services().Emplace<TeamRecords, Table>();
+  table.updates = &updates;
+  table.win_checks = &win_checks;
   ShipController& ship = scene.Spawn("AI_nina", {0, 0, 0});
   ShipGameStats& stats = ShipScene::Stats(ship);
   stats.SetMyNameAndTeam("AI 3", 1, -3);
@@ -204,7 +218,7 @@ TEST(ShipStats, TeamBattleRecordsFollowPointsKillsAndDeaths) {
   stats.AddPoints(12);
   stats.AddKills();
   stats.AddDeaths();
-  using S = BattleHooks::TeamStat;
+  using S = TeamRecords::Stat;
   EXPECT_EQ(updates, (std::vector<std::tuple<int, int, S, int>>{
                          {1, -3, S::kScore, 12}, {1, -3, S::kKills, 1}, {1, -3, S::kDeaths, 1}}));
   EXPECT_EQ(win_checks, 1);

@@ -11,10 +11,11 @@
 #include "game/weapons/ball_short_range.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/gun_rpc.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs {
 namespace {
@@ -27,8 +28,9 @@ class CatalogueBattle {
     world.scenes().Register("BattleMap", 2, [](World& w) {
       BuildSandboxScene(w);
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
     });
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->SetOfflineMode(true);
     net->CreateRoom({1, false, true});
     world.scenes().LoadScene("BattleMap");
@@ -49,7 +51,7 @@ class CatalogueBattle {
   }
 
   World world;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
 };
 
 Gun& Group(ShipController& ship, Gun::GunType type) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/data/secure_prefs.h"
+#include "game/weapons/reload_indicators.h"
 #include "tests/scene/weapons/weapon_scene.h"
 
 namespace bs::weapontest {
@@ -164,9 +165,13 @@ TEST(Guns, ReloadIndicatorEmptiesAsTheNextBarrelReloads) {
   WeaponScene scene;
   GameObject* indicator_object = scene.world.CreateObject("LongRangShootIndicator");
   auto* indicator = indicator_object->AddComponent<Image>();
-  BattleScreenHooks::Of(scene.world).ShootIndicator = [indicator](GunType type) {
-    return type == GunType::LongRangeGun ? indicator : nullptr;
+  struct DeckGunIndicator final : ReloadIndicators {
+    Image* deck_gun = nullptr;
+    Image* ShootIndicator(GunType type) const override {
+      return type == GunType::LongRangeGun ? deck_gun : nullptr;
+    }
   };
+  scene.world.services().Emplace<ReloadIndicators, DeckGunIndicator>().deck_gun = indicator;
   ShipController& ship = scene.Spawn(false, {0, 0, 0});
   Gun& deck = WeaponScene::Group(ship, GunType::LongRangeGun);
   ASSERT_EQ(deck.shootIndicator.get(), indicator);

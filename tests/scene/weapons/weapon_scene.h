@@ -25,11 +25,11 @@
 #include "game/ships/ship_game_stats.h"
 #include "game/weapons/ball_long_range.h"
 #include "game/weapons/ball_short_range_path.h"
-#include "game/weapons/battle_screen_hooks.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/gun_rpc.h"
+#include "net/network_service.h"
 #include "net/network_view.h"
-#include "net/offline_network.h"
+#include "tests/support/bare_battle_services.h"
 
 namespace bs::weapontest {
 
@@ -95,8 +95,9 @@ class WeaponScene {
       camera->SetTag(Camera::kMainCameraTag);
       camera->AddComponent<Camera>();
       BuildParticleEfects(w);
+      testsupport::ProvideBareBattleServices(w);
     });
-    net = &world.AddSystem<net::OfflineNetwork>();
+    net = &world.AddSystem<net::NetworkService>();
     net->SetOfflineMode(true);
     net->CreateRoom({1, false, true});
     world.CreateObject("ChooseAttack")->AddComponent<ChooseAttack>();
@@ -151,7 +152,7 @@ class WeaponScene {
   void StepSeconds(float seconds) { world.StepSeconds(seconds); }
 
   World world;
-  net::OfflineNetwork* net = nullptr;
+  net::NetworkService* net = nullptr;
   GameObject* camera_object = nullptr;
   ParticleEfects* pool = nullptr;
 };

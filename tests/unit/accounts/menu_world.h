@@ -11,6 +11,7 @@
 #include "game/accounts/leaderboard_client.h"
 #include "game/accounts/utc_clock.h"
 #include "game/core/game_data.h"
+#include "game/menus/main_menu.h"
 #include "platform/http/fake_http_transport.h"
 #include "platform/http/http_system.h"
 #include "tests/unit/accounts/fake_backend.h"
@@ -34,14 +35,13 @@ class MenuWorld {
     world.Context<UtcClock>().Set(utc_ms);
   }
 
-  // A main-menu start: a new menu object whose client starts in the next frame. The menu's own
-  // start empties the bonus slots, as the main menu does.
+  // A main-menu start: a new menu object with the menu and its leaderboard client, which start in
+  // the next frame; the menu's own start empties the bonus slots.
   LeaderboardClient& VisitMenu() {
     if (menu != nullptr) world.Destroy(menu);
     world.Step(kFrame);
-    GameData& data = GameData::Of(world);
-    data.BONUS = data.BONUS_YEARLY = data.BONUS_MONTHLY = -1;
     menu = world.CreateObject("MainMenu");
+    world.services().Provide<MainMenu>(*menu->AddComponent<MainMenu>());
     client = menu->AddComponent<LeaderboardClient>();
     client->InfoMessage = Label("InfoMessage");
     client->Top10YearlyTable = Table("Top10Yearly");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ AppDescription Recording(Calls& calls, int frames) {
     return 3;
   };
   return app;
+}
+
+TEST(HeadlessLoop, FramesBoundToTheWallClockWaitForTheirMoment) {
+  Calls calls;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunHeadlessLoop(Recording(calls, 12), [] { return true; }), 3);
+  // Twelve frames of a 60th of a second each: the last is not shown before 0.2 s have passed.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(195));
+  EXPECT_EQ(calls.size(), 14u);
 }
 
 TEST(HeadlessLoop, RunsFramesOfASixtiethOfASecondWithNothingToDrawUntilTheLastThenShutsDown) {

@@ -54,7 +54,59 @@ TEST_F(BackendSessionsTest, SessionOutlivesARestartButTheDatabaseHoldsOnlyItsHas
   }
   Sessions after(*storage_, clock_, 60'000);
   EXPECT_EQ(after.Find(id).user_name, "captain");
-  EXPECT_FALSE(storage_->FindSession(id).has_value());
+  std::vector<std::string> stored;
+  storage_->ForEachSession(
+      [&](const std::string& token_hash, const SessionRecord&) { stored.push_back(token_hash); });
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_NE(stored[0], id);
+}
+
+TEST_F(BackendSessionsTest, LoginsBeyondTheLimitsDropTheUsersOldestThenTheOldestOfAll) {
+  storage_->CreateUser({"mate", "hash", "", 0});
+  Sessions sessions(*storage_, clock_, 60'000, {.per_user = 2, .total = 3});
+  std::vector<std::string> captain, mate;
+  auto start = [&](std::vector<std::string>& ids, const std::string& user) {
+    ++now_;
+    ids.push_back(sessions.Start(user).session_id);
+  };
+  auto valid = [&](const std::string& id) {
+    return sessions.Find(id).status == Sessions::Status::kValid;
+  };
+  start(captain, "captain");
+  start(captain, "captain");
+  start(captain, "captain");  // the captain's first goes
+  EXPECT_FALSE(valid(captain[0]));
+  EXPECT_TRUE(valid(captain[1]));
+  EXPECT_TRUE(valid(captain[2]));
+  start(mate, "mate");
+  start(mate, "mate");  // three in all: the oldest of all, the captain's second, goes
+  EXPECT_FALSE(valid(captain[1]));
+  EXPECT_TRUE(valid(captain[2]));
+  EXPECT_TRUE(valid(mate[0]));
+  EXPECT_TRUE(valid(mate[1]));
+  EXPECT_EQ(sessions.Count(), 3u);
+
+  // The database holds the same sessions, and lower limits apply from the next start.
+  Sessions restarted(*storage_, clock_, 60'000, {.per_user = 1, .total = 3});
+  EXPECT_EQ(restarted.Count(), 2u);
+  EXPECT_TRUE(restarted.Find(captain[2]).status == Sessions::Status::kValid);
+  EXPECT_FALSE(restarted.Find(mate[0]).status == Sessions::Status::kValid);
+  EXPECT_TRUE(restarted.Find(mate[1]).status == Sessions::Status::kValid);
+  std::size_t stored = 0;
+  storage_->ForEachSession([&](const std::string&, const SessionRecord&) { ++stored; });
+  EXPECT_EQ(stored, 2u);
+}
+
+TEST_F(BackendSessionsTest, ExpiredSessionsMakeRoomBeforeLiveOnesAreDropped) {
+  Sessions sessions(*storage_, clock_, 60'000, {.per_user = 2, .total = 2});
+  std::string old_one = sessions.Start("captain").session_id;
+  now_ += 30'000;
+  std::string recent = sessions.Start("captain").session_id;
+  now_ += 30'000;  // the first has run out
+  std::string fresh = sessions.Start("captain").session_id;
+  EXPECT_EQ(sessions.Find(old_one).status, Sessions::Status::kUnknown);
+  EXPECT_EQ(sessions.Find(recent).status, Sessions::Status::kValid);
+  EXPECT_EQ(sessions.Find(fresh).status, Sessions::Status::kValid);
 }
 
 TEST(BackendPasswordHasherTest, StoresAnArgon2idHashThatVerifiesOnlyTheSamePassword) {

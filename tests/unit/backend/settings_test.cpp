@@ -54,12 +54,74 @@ TEST(BackendSettingsTest, MissingCredentialsAndBadValuesAreRefusedWithAReason) {
        "--password-hash-limits"},
       {{"--api-key", "k", "--api-secret", "s", "--listen", "0.0.0.0:8480"}, "--allow-plain-remote"},
       {{"--api-key", "k", "--api-secret", "s", "--listen", "[::]:8480"}, "--allow-plain-remote"},
+      {{"--api-key", "k", "--api-secret", "s", "--sessions-per-user", "0"}, "--sessions-per-user"},
+      {{"--api-key", "k", "--api-secret", "s", "--top-answer-limit", "100"}, "--top-answer-limit"},
+      {{"--api-key", "k", "--api-secret", "s", "--max-connections", "0"}, "--max-connections"},
+      {{"--api-key", "k", "--api-secret", "s", "--busy-idle-timeout", "x"}, "--busy-idle-timeout"},
   };
   for (const Case& c : cases) {
     SettingsResult result = Parse(c.args);
     EXPECT_FALSE(result.settings.has_value());
     EXPECT_NE(result.error.find(c.error_part), std::string::npos) << result.error;
   }
+}
+
+TEST(BackendSettingsTest, TrustedProxyIsAnAddressFromTheFlagOrTheEnvironment) {
+  EXPECT_FALSE(Parse({"--api-key", "k", "--api-secret", "s"}).settings->trusted_proxy);
+  EXPECT_EQ(Parse({"--api-key", "k", "--api-secret", "s", "--trusted-proxy", "10.0.0.2"})
+                .settings->trusted_proxy,
+            "10.0.0.2");
+  EXPECT_EQ(Parse({"--api-key", "k", "--api-secret", "s"},
+                  {{"BROADSIDE_BACKEND_TRUSTED_PROXY", "fd00:0::2"}})
+                .settings->trusted_proxy,
+            "fd00::2");
+  SettingsResult named =
+      Parse({"--api-key", "k", "--api-secret", "s", "--trusted-proxy", "proxy.local"});
+  EXPECT_FALSE(named.settings.has_value());
+  EXPECT_NE(named.error.find("--trusted-proxy"), std::string::npos) << named.error;
+}
+
+TEST(BackendSettingsTest, ResourceLimitsHaveDefaultsAndTakeFlags) {
+  SettingsResult defaults = Parse({"--api-key", "k", "--api-secret", "s"});
+  ASSERT_TRUE(defaults.settings) << defaults.error;
+  EXPECT_EQ(defaults.settings->sessions_per_user, 10u);
+  EXPECT_EQ(defaults.settings->max_sessions, 100000u);
+  EXPECT_EQ(defaults.settings->top_answer_limit, 1u << 20);
+  EXPECT_EQ(defaults.settings->document_cache_limit, 16u << 20);
+  EXPECT_EQ(defaults.settings->max_connections, 4096);
+  EXPECT_EQ(defaults.settings->max_connections_per_address, 128);
+  EXPECT_EQ(defaults.settings->idle_timeout_ms, 60'000);
+  EXPECT_EQ(defaults.settings->busy_idle_timeout_ms, 5'000);
+
+  SettingsResult given = Parse({"--api-key",
+                                "k",
+                                "--api-secret",
+                                "s",
+                                "--sessions-per-user",
+                                "3",
+                                "--max-sessions",
+                                "50",
+                                "--top-answer-limit",
+                                "65536",
+                                "--document-cache-limit",
+                                "0",
+                                "--max-connections",
+                                "8",
+                                "--max-connections-per-address",
+                                "2",
+                                "--idle-timeout",
+                                "20s",
+                                "--busy-idle-timeout",
+                                "500ms"});
+  ASSERT_TRUE(given.settings) << given.error;
+  EXPECT_EQ(given.settings->sessions_per_user, 3u);
+  EXPECT_EQ(given.settings->max_sessions, 50u);
+  EXPECT_EQ(given.settings->top_answer_limit, 65536u);
+  EXPECT_EQ(given.settings->document_cache_limit, 0u);
+  EXPECT_EQ(given.settings->max_connections, 8);
+  EXPECT_EQ(given.settings->max_connections_per_address, 2);
+  EXPECT_EQ(given.settings->idle_timeout_ms, 20'000);
+  EXPECT_EQ(given.settings->busy_idle_timeout_ms, 500);
 }
 
 TEST(BackendSettingsTest, DurationsTakeUnitsOrSeconds) {

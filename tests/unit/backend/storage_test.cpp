@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <random>
+#include <thread>
 
 #include "backend/storage/migrations.h"
+#include "backend/storage/postgres_database.h"
 #include "backend/storage/sqlite_database.h"
 #include "backend/storage/storage.h"
 
@@ -76,6 +83,60 @@ TEST_F(BackendStorageTest, QueryGivesTheNewestDocumentsOldestFirstAndKeepsTextVe
   storage->InsertDocument("USERDETAILS", "UserName", "captain", hostile, 9);
   EXPECT_TRUE(storage->FindUser("captain").has_value());
   EXPECT_EQ(storage->QueryDocuments("USERDETAILS", "UserName", std::nullopt, 1)[0].text, hostile);
+}
+
+TEST_F(BackendStorageTest, WriteAheadLogStaysBoundedUnderSteadyWritesAndReads) {
+  std::unique_ptr<Storage> storage = Open();
+  storage->CreateUser({"captain", "hash", "", 0});
+  std::atomic<bool> done{false};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 2; ++i) {
+    readers.emplace_back([&] {
+      while (!done) storage->QueryDocuments("USERDETAILS", "UserName", std::nullopt, 5);
+    });
+  }
+  // Each write adds two or three pages to the log: some 60 MB if it never started again.
+  const std::string text(2000, 'x');
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 8000; ++i) {
+    storage->InsertDocument("USERDETAILS", "UserName", "captain", text, i);
+    if (i % 100 == 0) largest = std::max(largest, std::filesystem::file_size(path_ + "-wal"));
+  }
+  done = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_LT(largest, 16u << 20);
+  EXPECT_EQ(storage->QueryDocuments("USERDETAILS", "UserName", std::nullopt, 100).size(), 100u);
+
+  // A log grown in a burst is cut back when it starts again.
+  SqliteDatabase database(path_);
+  std::optional<std::int64_t> limit;
+  database.Read([&](SqlConnection& c) { limit = c.QueryInt("PRAGMA journal_size_limit", {}); });
+  EXPECT_EQ(limit, 16 << 20);
+}
+
+TEST(BackendPostgresPoolTest, WritesWaitingForALockLeaveAConnectionForReads) {
+  const char* url = std::getenv("BROADSIDE_TEST_PG_URL");
+  if (url == nullptr || *url == '\0') GTEST_SKIP() << "BROADSIDE_TEST_PG_URL is not set";
+  PostgresDatabase database(url, 3);
+  // Writers that stand still inside their work, as writes waiting for a row lock do.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::vector<std::future<void>> writers;
+  for (int i = 0; i < 3; ++i) {
+    writers.push_back(std::async(
+        std::launch::async, [&] { database.Write([&](SqlConnection&) { released.wait(); }); }));
+  }
+  std::future<std::optional<std::int64_t>> read = std::async(std::launch::async, [&] {
+    std::optional<std::int64_t> one;
+    database.Read([&](SqlConnection& c) { one = c.QueryInt("SELECT 1", {}); });
+    return one;
+  });
+  // Only a guard against hanging: the read finishes at once or never while the writers stand.
+  bool read_done = read.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  release.set_value();
+  for (auto& writer : writers) writer.get();
+  ASSERT_TRUE(read_done) << "the read waited for the writers";
+  EXPECT_EQ(read.get(), 1);
 }
 
 }  // namespace

@@ -2,28 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/broadside/network_pause.h"
 #include "engine/core/world.h"
-#include "net/offline_network.h"
+#include "net/network_service.h"
+#include "net/offline_session.h"
 
 namespace bs {
 namespace {
 
 using Heard = std::vector<std::string>;
 
-// The networking service as an online session sees it, with no server behind it: it writes
-// down what the app tells it about the background.
-class OnlineNetworkStandIn : public net::OfflineNetwork {
+// The online half of a networking service with no server behind it: it writes down what the
+// app tells it about the background.
+class OnlineSessionStandIn : public net::OfflineSession {
  public:
-  explicit OnlineNetworkStandIn(Heard& heard) : heard_(heard) {}
-  // Stays online (the offline service would switch offline mode on here).
-  void OnAttach() override {}
-
- protected:
-  void OnlinePaused(bool paused) override {
+  explicit OnlineSessionStandIn(Heard& heard) : heard_(heard) {}
+  void ApplicationPaused(bool paused) override {
     heard_.push_back(paused ? "network paused" : "network resumed");
   }
 
@@ -46,7 +44,7 @@ class PauseListener : public Component {
 TEST(BackgroundPauseTest, MinimisingReachesTheScenesAndTheNetworkingServiceOncePerChange) {
   World world;
   Heard heard;
-  world.AddSystem<OnlineNetworkStandIn>(heard);
+  world.AddSystem<net::NetworkService>(std::make_unique<OnlineSessionStandIn>(heard));
   world.CreateObject("_Scripts")->AddComponent<PauseListener>(heard);
   BackgroundPause background(world, [&world](bool paused) { PauseNetwork(world, paused); });
 
@@ -72,7 +70,7 @@ TEST(BackgroundPauseTest, WorldWithoutNetworkingOrHookStillPausesItsScene) {
 
 TEST(BackgroundPauseTest, OfflineScenesKeepTheirLocalSessionInTheBackground) {
   World world;
-  auto& network = world.AddSystem<net::OfflineNetwork>();
+  auto& network = world.AddSystem<net::NetworkService>();
   ASSERT_TRUE(network.CreateRoom(net::RoomOptions{}));
   world.Step(World::kDefaultFrameTime);
   ASSERT_TRUE(network.inRoom());

@@ -24,5 +24,34 @@ TEST(CommandLineTest, OpenUrlsIsRefusedForHeadlessRuns) {
   EXPECT_EQ(parsed.error, "--open-urls needs the window: leave out --headless");
 }
 
+TEST(CommandLineTest, ASeedIsFixedOnlyWhenGiven) {
+  ParsedCommandLine played = ParseCommandLine({});
+  ASSERT_TRUE(played.options);
+  EXPECT_FALSE(played.options->seed.has_value());
+
+  ParsedCommandLine repeated = ParseCommandLine({"--headless", "--seed", "18446744073709551615"});
+  ASSERT_TRUE(repeated.options) << repeated.error;
+  EXPECT_EQ(repeated.options->seed, 18446744073709551615ULL);
+
+  for (const char* bad : {"-1", "12x", ""}) {
+    SCOPED_TRACE(bad);
+    ParsedCommandLine parsed = ParseCommandLine({"--seed", bad});
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.error, "--seed needs a whole non-negative number");
+  }
+}
+
+TEST(CommandLineTest, AutopilotHandsThePlayersShipToACaptainOnlyWhenAsked) {
+  ParsedCommandLine played = ParseCommandLine({"--headless"});
+  ASSERT_TRUE(played.options);
+  EXPECT_FALSE(played.options->autopilot);
+
+  ParsedCommandLine autopiloted =
+      ParseCommandLine({"--headless", "--scene", "Sandbox", "--autopilot"});
+  ASSERT_TRUE(autopiloted.options) << autopiloted.error;
+  EXPECT_TRUE(autopiloted.options->autopilot);
+  EXPECT_NE(std::string(CommandLineUsage()).find("--autopilot"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace bs

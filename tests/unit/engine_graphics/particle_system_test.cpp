@@ -12,7 +12,7 @@ constexpr float kDt = 0.1f;
 // An emitter that only emits when told to, as the shared effect emitters are.
 ParticleSystem* BurstEmitter(World& world, float lifetime) {
   GameObject* object = world.CreateObject("Splash");
-  auto* system = object->AddComponent<ParticleSystem>("Splash");
+  auto* system = object->AddComponent<ParticleSystem>();
   system->Stop();
   system->settings().rate_over_time = 0.0f;
   system->settings().start_lifetime = RandomRange::Constant(lifetime);
@@ -64,7 +64,7 @@ TEST(ParticleSystemTest, RandomLifetimesStayInTheirRangeAndDieOff) {
 TEST(ParticleSystemTest, PlayingSystemEmitsItsRateAndAStoppedOneNothing) {
   World world;
   GameObject* object = world.CreateObject("Smoke");
-  auto* system = object->AddComponent<ParticleSystem>("Smoke");
+  auto* system = object->AddComponent<ParticleSystem>();
   system->settings().rate_over_time = 10.0f;
   system->settings().start_lifetime = RandomRange::Constant(100.0f);
   EXPECT_TRUE(system->isPlaying()) << "plays on awake";

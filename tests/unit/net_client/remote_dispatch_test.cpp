@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "net/network_service.h"
 #include "net/network_view.h"
-#include "net/offline_network.h"
 
 namespace bs::net {
 namespace {
@@ -51,7 +51,7 @@ class Stats : public Component {
 class RemoteDispatchTest : public ::testing::Test {
  protected:
   RemoteDispatchTest() {
-    net = &world.AddSystem<OfflineNetwork>();
+    net = &world.AddSystem<NetworkService>();
     GameObject* ship = world.CreateObject("Ship");
     view = ship->AddComponent<NetworkView>();
     gunner = ship->AddComponent<Gunner>();
@@ -65,7 +65,7 @@ class RemoteDispatchTest : public ::testing::Test {
   }
 
   World world;
-  OfflineNetwork* net = nullptr;
+  NetworkService* net = nullptr;
   NetworkView* view = nullptr;
   Gunner* gunner = nullptr;
   Stats* stats = nullptr;

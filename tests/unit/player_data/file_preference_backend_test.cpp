@@ -121,17 +121,10 @@ TEST_P(DamagedFile, IsLoggedKeptAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFile,
-    testing::Values(
-        DamagedCase{"empty", ""}, DamagedCase{"garbage", "\x01\x02zzz"},
-        DamagedCase{"truncated", R"({"format":1,"entries":{"a":{"int":)"},
-        DamagedCase{"not an object", "[1,2,3]"},
-        DamagedCase{"other format", R"({"format":2,"entries":{}})"},
-        DamagedCase{"untyped entry", R"({"format":1,"entries":{"a":5}})"},
-        DamagedCase{"two types", R"({"format":1,"entries":{"a":{"int":1,"string":"x"}}})"},
-        DamagedCase{"int too large", R"({"format":1,"entries":{"a":{"int":4294967296}}})"},
-        DamagedCase{"float not text", R"({"format":1,"entries":{"a":{"float":1.5}}})"},
-        DamagedCase{"bad float", R"({"format":1,"entries":{"a":{"float":"1.5x"}}})"},
-        DamagedCase{"unknown type", R"({"format":1,"entries":{"a":{"bool":true}}})"}),
+    testing::Values(DamagedCase{"empty", ""}, DamagedCase{"garbage", "\x01\x02zzz"},
+                    DamagedCase{"truncated", R"({"format":1,"entries":{"a":{"int":)"},
+                    DamagedCase{"not an object", "[1,2,3]"},
+                    DamagedCase{"other format", R"({"format":2,"entries":{}})"}),
     [](const testing::TestParamInfo<DamagedCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -139,6 +132,39 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+struct BadEntryCase {
+  const char* what;
+  std::string_view entry;  // the value of the entry "bad"
+};
+
+TEST_F(FilePreferenceBackendTest, BadEntryIsDroppedWithALineNamingItAndTheOthersKept) {
+  const BadEntryCase cases[] = {
+      {"untyped entry", "5"},
+      {"two types", R"({"int":1,"string":"x"})"},
+      {"int too large", R"({"int":4294967296})"},
+      {"float not text", R"({"float":1.5})"},
+      {"bad float", R"({"float":"1.5x"})"},
+      {"unknown type", R"({"bool":true})"},
+  };
+  for (const BadEntryCase& c : cases) {
+    fs::remove_all(folder_);
+    const std::string device = Backend().Load().device_id;
+    const std::string content = R"({"format":1,"entries":{"ZLATO":{"int":35000},"bad":)" +
+                                std::string(c.entry) + R"(,"IME":{"string":"Ana"}}})";
+    Write(Backend().entries_path(), content);
+
+    const PreferenceSnapshot loaded = Backend().Load();
+    const PreferenceEntries kept = {{"ZLATO", 35000}, {"IME", std::string("Ana")}};
+    EXPECT_EQ(loaded.entries, kept) << c.what;
+    ASSERT_EQ(loaded.problems.size(), 1u) << c.what;
+    EXPECT_NE(loaded.problems[0].find("entry \"bad\""), std::string::npos) << loaded.problems[0];
+    EXPECT_EQ(loaded.device_id, device) << c.what;
+    EXPECT_TRUE(loaded.progress_set_aside.empty()) << c.what;
+    EXPECT_EQ(Read(Backend().entries_path()), content) << c.what;
+    EXPECT_TRUE(Damaged().empty()) << c.what;
+  }
+}
 
 TEST_F(FilePreferenceBackendTest, DamagedFilesSetAsideTwiceKeepBothCopies) {
   Backend().Load();
@@ -159,6 +185,55 @@ TEST_F(FilePreferenceBackendTest, DamagedDeviceIdentifierIsReplacedAndKeptAside)
   ASSERT_EQ(loaded.problems.size(), 1u);
   ASSERT_EQ(Damaged().size(), 1u);
   EXPECT_EQ(Read(Damaged()[0]), "not an id");
+}
+
+TEST_F(FilePreferenceBackendTest, LostDeviceIdentifierKeepsTheEntriesAsideUntilItComesBack) {
+  struct Case {
+    const char* what;
+    void (*lose)(const fs::path& device_id_file);
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path& file) { fs::remove(file); }},
+      {"damaged", [](const fs::path& file) { Write(file, "not an id"); }},
+      {"unreadable",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+       }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder_);
+    FilePreferenceBackend first = Backend();
+    const std::string old_device = first.Load().device_id;
+    ASSERT_EQ(first.Save({{"9F1A", std::string("scrambled gold")}, {"Quality", 2}}), "");
+    const std::string progress = Read(first.entries_path());
+    c.lose(first.device_id_path());
+
+    const PreferenceSnapshot loaded = Backend().Load();
+    EXPECT_TRUE(loaded.entries.empty()) << c.what;
+    EXPECT_NE(loaded.device_id, old_device) << c.what;
+    EXPECT_EQ(loaded.progress_set_aside, kProgressSetAsideText) << c.what;
+    ASSERT_FALSE(loaded.problems.empty()) << c.what;
+    EXPECT_NE(loaded.problems.back().find("saved progress"), std::string::npos)
+        << loaded.problems.back();
+    EXPECT_NE(loaded.problems.back().find("preferences.json.lost-device-id"), std::string::npos)
+        << loaded.problems.back();
+    EXPECT_FALSE(fs::exists(Backend().entries_path())) << c.what;
+    const fs::path aside = folder_ / "preferences.json.lost-device-id";
+    EXPECT_EQ(Read(aside), progress) << c.what;
+
+    // A save in the new run leaves the progress alone; putting both files back restores it.
+    FilePreferenceBackend next = Backend();
+    ASSERT_EQ(next.Save({{"Quality", 1}}), "");
+    EXPECT_EQ(Read(aside), progress) << c.what;
+    fs::remove_all(next.device_id_path());
+    Write(next.device_id_path(), old_device + "\n");
+    fs::rename(aside, next.entries_path());
+    const PreferenceSnapshot restored = Backend().Load();
+    EXPECT_EQ(restored.device_id, old_device) << c.what;
+    EXPECT_EQ(restored.entries.at("9F1A"), PreferenceValue(std::string("scrambled gold")));
+    EXPECT_TRUE(restored.progress_set_aside.empty()) << c.what;
+  }
 }
 
 TEST_F(FilePreferenceBackendTest, TemporaryFileOfAKilledSaveIsIgnoredAndRemoved) {

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <regex>
 
+#include "game/core/battle_bonus.h"
 #include "game/core/game_data.h"
 #include "game/data/captain_name.h"
 #include "game/data/secure_prefs.h"
@@ -37,6 +38,55 @@ TEST(GameData, StartsWithNothingFetchedNoBonusAndFreeForAll) {
   EXPECT_FALSE(data.IS_CONNECTION_OK);
   EXPECT_EQ(static_cast<int>(GameType::FreeForAll), 0);
   EXPECT_EQ(static_cast<int>(GameType::TeamBattle), 1);
+}
+
+struct BonusSlotsCase {
+  int bonus, yearly, monthly;
+  BattleBonus asked;
+  bool held;
+};
+
+void PrintTo(const BonusSlotsCase& c, std::ostream* os) {
+  *os << "slots " << c.bonus << "/" << c.yearly << "/" << c.monthly << ", bonus "
+      << static_cast<int>(c.asked);
+}
+
+class BonusSlots : public testing::TestWithParam<BonusSlotsCase> {};
+
+TEST_P(BonusSlots, ABonusIsHeldWhenAnyOfTheThreeSlotsHoldsItsNumber) {
+  World world;
+  GameData& data = GameData::Of(world);
+  data.BONUS = GetParam().bonus;
+  data.BONUS_YEARLY = GetParam().yearly;
+  data.BONUS_MONTHLY = GetParam().monthly;
+  EXPECT_EQ(HasBonus(data, GetParam().asked), GetParam().held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BonusSlots,
+    testing::Values(BonusSlotsCase{-1, -1, -1, BattleBonus::kShipsSpeed, false},
+                    BonusSlotsCase{0, -1, -1, BattleBonus::kShipsSpeed, true},
+                    BonusSlotsCase{-1, 4, -1, BattleBonus::kLongRangeGunsRange, true},
+                    BonusSlotsCase{-1, -1, 8, BattleBonus::kShortRangeGunsRateOfFire, true},
+                    BonusSlotsCase{2, 5, 7, BattleBonus::kShortRangeGunsDamage, false},
+                    BonusSlotsCase{1, 1, 1, BattleBonus::kShipsRotationSpeed, true},
+                    BonusSlotsCase{6, -1, -1, BattleBonus::kShipsArmor, false}));
+
+TEST(BattleBonus, NumbersRunFromZeroToEightAsTheMenuDrawsThem) {
+  const BattleBonus table[] = {BattleBonus::kShipsSpeed,
+                               BattleBonus::kShipsRotationSpeed,
+                               BattleBonus::kShipsArmor,
+                               BattleBonus::kLongRangeGunsDamage,
+                               BattleBonus::kLongRangeGunsRange,
+                               BattleBonus::kLongRangeGunsRateOfFire,
+                               BattleBonus::kShortRangeGunsDamage,
+                               BattleBonus::kShortRangeGunsRange,
+                               BattleBonus::kShortRangeGunsRateOfFire};
+  ASSERT_EQ(std::size(table), static_cast<std::size_t>(kBonusCount));
+  for (int number = 0; number < kBonusCount; ++number) {
+    EXPECT_EQ(static_cast<int>(table[number]), number);
+  }
+  EXPECT_EQ(kNoBonus, -1);
 }
 
 TEST(TwoWorlds, NeverSeeEachOthersGameStateOrProgress) {

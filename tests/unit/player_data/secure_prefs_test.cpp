@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
 #include <ostream>
 
 #include "game/data/crypt.h"
 #include "game/data/pref_keys.h"
 #include "platform/crypto/crypto.h"
+#include "platform/prefs/file_preference_backend.h"
 #include "tests/unit/player_data/player_data_world.h"
 
 namespace bs {
@@ -159,6 +163,48 @@ TEST(ScrambledEntry, ValueCopiedFromAnotherDeviceReadsZeroNotTheDefault) {
   // The copied entry stays until the key is written here.
   SecurePrefs::SetInt(second.world, "ZLATO", 10);
   EXPECT_EQ(SecurePrefs::GetInt(second.world, "ZLATO", 5), 10);
+}
+
+TEST(LostDeviceIdentifier, ProgressIsNotReadAsNothingNorWrittenOverAndComesBackWithIt) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::path(testing::TempDir()) / ("broadside_lost_id_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  auto Open = [&](World& world) -> Preferences& {
+    return world.AddSystem<Preferences>(std::make_unique<FilePreferenceBackend>(folder),
+                                        world.log());
+  };
+  {
+    World world;
+    Open(world);
+    SecurePrefs::SetInt(world, "ZLATO", 35000);
+    SecurePrefs::SetString(world, "TrenutniBrod", "nina");
+  }
+  const fs::path id_file = folder / FilePreferenceBackend::kDeviceIdFileName;
+  fs::rename(id_file, folder / "saved_id");
+  {
+    World world;
+    Preferences& prefs = Open(world);
+    EXPECT_TRUE(prefs.progress_set_aside());
+    EXPECT_EQ(prefs.progress_set_aside_text(), kProgressSetAsideText);
+    EXPECT_EQ(SecurePrefs::GetString(world, keys::kTrenutniBrod), "Etruscan");
+    bool told = false;
+    for (const LogLine& line : world.log().lines()) {
+      told = told || line.text.find("saved progress") != std::string::npos;
+    }
+    EXPECT_TRUE(told);
+    SecurePrefs::SetInt(world, "ZLATO", 10);
+  }
+  fs::rename(folder / "saved_id", id_file);
+  fs::rename(folder / "preferences.json.lost-device-id", folder / "preferences.json");
+  {
+    World world;
+    Preferences& prefs = Open(world);
+    EXPECT_FALSE(prefs.progress_set_aside());
+    EXPECT_EQ(SecurePrefs::GetInt(world, "ZLATO", 5), 35000);
+    EXPECT_EQ(SecurePrefs::GetString(world, keys::kTrenutniBrod), "nina");
+  }
+  fs::remove_all(folder);
 }
 
 TEST(ScrambledEntry, AnotherKeyPairIsConfiguredPerWorld) {

@@ -22,5 +22,16 @@ TEST(RateLimiter, LongSilenceDoesNotSaveUpMoreThanOneSecond) {
   EXPECT_EQ(taken, 5);
 }
 
+TEST(RateLimiter, CountsAmountsAndTakesAnItemLargerThanASecondsWorthFromAFullBucket) {
+  // 100 bytes a second, with room for one 250-byte message.
+  RateLimiter bytes(100, 250, 0);
+  EXPECT_TRUE(bytes.Take(0, 250));
+  EXPECT_FALSE(bytes.Take(1, 150));
+  EXPECT_TRUE(bytes.Take(1.5, 150));
+  EXPECT_FALSE(bytes.Take(1.5, 1));
+  EXPECT_TRUE(bytes.Take(100, 250));
+  EXPECT_FALSE(bytes.Take(100, 1));
+}
+
 }  // namespace
 }  // namespace bs::net::rooms

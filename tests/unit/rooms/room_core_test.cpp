@@ -249,7 +249,19 @@ TEST_F(RoomCoreTest, MasterRoleOnRequest) {
   for (ConnectionId id : {a, b, c})
     EXPECT_EQ(Expect<wire::MasterChanged>(id).master_id, jb.actor_id);
 
+  // A player may not take the role from a master that is still answering.
+  Send(a, wire::RequestMaster{ja.actor_id});
+  EXPECT_FALSE(Expect<wire::MasterRequestResult>(a).accepted);
+  ExpectNothing(b);
+  clock_.Advance(core_.settings().master_silence_s - 0.5);
+  Send(b, wire::Ping{0});
+  Drain({b});
+  clock_.Advance(core_.settings().master_silence_s - 0.5);
+  Send(a, wire::RequestMaster{ja.actor_id});
+  EXPECT_FALSE(Expect<wire::MasterRequestResult>(a).accepted);
+
   // A player takes the role up itself (a room whose master stopped answering).
+  clock_.Advance(0.5);
   Send(a, wire::RequestMaster{ja.actor_id});
   EXPECT_TRUE(Expect<wire::MasterRequestResult>(a).accepted);
   for (ConnectionId id : {a, b, c})
@@ -503,6 +515,87 @@ TEST_F(RoomCoreTest, OwnershipDecidesWhoCreatesAndRemoves) {
   Send(b, wire::RemoveObject{ship_b.view_id});
   EXPECT_EQ(Expect<wire::ObjectRemoved>(a).view_id, ship_b.view_id);
   EXPECT_TRUE(sink_.closed.empty());
+}
+
+TEST_F(RoomCoreTest, AJoinerWhoseRoomSentNoStateClosesItOnceTheMasterIsSilent) {
+  ConnectionId master = Connect();
+  Create(master);
+  ConnectionId joiner = Connect();
+  wire::RoomJoined joined = JoinRandom(joiner);
+  Drain({master, joiner});
+  // The master stopped answering, so the battle's state never came: the joiner takes the role,
+  // closes the room and leaves it for a room of its own.
+  clock_.Advance(core_.settings().master_silence_s);
+  Send(joiner, wire::RequestMaster{joined.actor_id});
+  EXPECT_TRUE(Expect<wire::MasterRequestResult>(joiner).accepted);
+  EXPECT_EQ(Expect<wire::MasterChanged>(joiner).master_id, joined.actor_id);
+  Send(joiner, wire::CloseRoom{});
+  ExpectNothing(joiner);
+  Drain({master});
+  Send(joiner, wire::LeaveRoom{});
+  Expect<wire::PlayerLeft>(master);
+  ConnectionId late = Connect();
+  Send(late, wire::JoinRandomRoom{});
+  Expect<wire::RandomJoinFailed>(late);
+}
+
+TEST_F(RoomCoreTest, ARoomHoldsItsCaptainsShipsAndAiShipsUpToItsCap) {
+  // As many captains as this service takes, with a ship each, and eight AI ships of the master's.
+  ConnectionId master = Connect();
+  Create(master);
+  std::vector<ConnectionId> captains = {master};
+  for (int i = 1; i < core_.settings().max_users; ++i) {
+    captains.push_back(Connect());
+    JoinRandom(captains.back());
+  }
+  for (ConnectionId captain : captains) CreateObject(captain, "Etruscan");
+  for (int i = 0; i < 8; ++i) CreateObject(master, "AI_nina", true);
+  std::size_t created = captains.size() + 8;
+  // Room for ships that outlive their leavers, up to the cap and not one more.
+  for (; created < core_.settings().max_objects_per_room; ++created) {
+    clock_.Advance(0.1);
+    CreateObject(master, "AI_empress", true);
+  }
+  Drain({master});
+  wire::CreateObject one_more;
+  one_more.resource = "AI_empress";
+  one_more.room_owned = true;
+  Send(master, one_more);
+  EXPECT_EQ(Expect<wire::Error>(master).code, ErrorCode::kInvalidArgument);
+  EXPECT_EQ(core_.settings().max_objects_per_room, 64u);
+}
+
+TEST_F(RoomCoreTest, ASenderOverTheByteRateHearsTheLimitAndIsClosed) {
+  ConnectionId a = Connect();
+  Create(a);
+  ConnectionId b = Connect();
+  JoinRandom(b);
+  Drain({a, b});
+  // Calls of about 1000 bytes: a second's worth goes through at once, and the steady rate after.
+  wire::RemoteCall big =
+      Call(kControllerView, "sendChatMsg", CallTarget::kOthers, {std::string(960, 'x')});
+  std::size_t size = wire::Encode(big).size();
+  double rate = core_.settings().bytes_per_second;
+  int burst = static_cast<int>(rate / static_cast<double>(size));
+  for (int i = 0; i < burst; ++i) Send(a, big);
+  for (int second = 0; second < 5; ++second) {
+    for (int i = 0; i < burst; ++i) {
+      clock_.Advance(1.001 * static_cast<double>(size) / rate);
+      Send(a, big);
+    }
+  }
+  EXPECT_EQ(sink_.inbox[b].size(), static_cast<std::size_t>(6 * burst));
+  EXPECT_EQ(sink_.closed.count(a), 0u);
+  Drain({b});
+  // Twice the rate, well inside the message rate.
+  Send(a, big);
+  Send(a, big);
+  auto error = Expect<wire::Error>(a);
+  EXPECT_EQ(error.code, ErrorCode::kFlood);
+  EXPECT_EQ(error.reason,
+            "more than " + std::to_string(static_cast<int>(rate)) + " bytes per second");
+  EXPECT_EQ(sink_.closed[a], ErrorCode::kFlood);
+  EXPECT_TRUE(std::holds_alternative<wire::PlayerLeft>(Next(b)));
 }
 
 TEST_F(RoomCoreTest, PongCarriesTheServerClock) {

@@ -1,0 +1,19 @@
+#include "game/offline/new_level_fail_manager.h"
+
+#include "engine/core/world.h"
+#include "game/menus/advert_service.h"
+
+namespace bs {
+
+void newlevelfailManager::OnEnable() {
+  if (GameObject* cover = loadingAdImage.get()) cover->SetActive(true);
+  StartRoutine("Advert", Advert());
+}
+
+Routine newlevelfailManager::Advert() {
+  co_await WaitSeconds{kAdvertAfter};
+  if (GameObject* cover = loadingAdImage.get()) cover->SetActive(false);
+  AdvertService::Of(world()).ShowGenericVideoAd();
+}
+
+}  // namespace bs
