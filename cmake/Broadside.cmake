@@ -12,10 +12,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(broadside_options INTERFACE -Wno-restrict)
 endif()
 
-# broadside_library(NAME SOURCES_DIRS dir... [EXCLUDE_DIRS dir...] [LIBS lib...])
+# broadside_library(NAME SOURCES_DIRS dir... [EXCLUDE_DIRS dir...] [EXCLUDE_FILES file...]
+#                   [LIBS lib...])
 # A static library of every .cpp below the given folders, so adding a file needs no CMake edit.
 function(broadside_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;EXCLUDE_DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES_DIRS;EXCLUDE_DIRS;EXCLUDE_FILES;LIBS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_SOURCES_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -24,6 +25,9 @@ function(broadside_library name)
   foreach(dir ${ARG_EXCLUDE_DIRS})
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
   endforeach()
+  if(ARG_EXCLUDE_FILES)
+    list(REMOVE_ITEM sources ${ARG_EXCLUDE_FILES})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC broadside_options ${ARG_LIBS})

@@ -1,8 +1,9 @@
 #include "engine/ui/rich_text.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
+
+#include "engine/math/float_text.h"
 
 namespace bs {
 namespace {
@@ -67,13 +68,9 @@ std::optional<Tag> ReadTag(std::string_view text) {
   if (EqualsNoCase(name, "size")) {
     tag.kind = TagKind::kSize;
     if (tag.closing) return has_value ? std::nullopt : std::optional<Tag>(tag);
-    float size = 0.0f;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), size);
-    if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(size) ||
-        size <= 0.0f) {
-      return std::nullopt;
-    }
-    tag.size = size;
+    const std::optional<float> size = ParseFloatText(value);
+    if (!size || !std::isfinite(*size) || *size <= 0.0f) return std::nullopt;
+    tag.size = *size;
     return tag;
   }
   return std::nullopt;

@@ -1,16 +1,15 @@
 #include "game/accounts/account_identity.h"
 
-#include <sodium.h>
-
 #include <array>
 #include <stdexcept>
+
+#include "platform/crypto/secure_random.h"
 
 namespace bs {
 
 SecureRandomFill DeviceSecureRandom() {
   return [](std::span<std::uint8_t> bytes) {
-    if (sodium_init() < 0) throw std::runtime_error("no random source");
-    randombytes_buf(bytes.data(), bytes.size());
+    if (!crypto::SecureRandomBytes(bytes)) throw std::runtime_error("no random source");
   };
 }
 

@@ -28,7 +28,6 @@ constexpr Vec2 kBattleButtonSize{120, 120};
 constexpr int kScoreRows = 10;
 // Dark glass over the sea: the battle stays visible behind every control.
 const Color kPanelColor{0.02f, 0.05f, 0.1f, 0.6f};
-const Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 const Color kIndicatorColor{0.95f, 0.7f, 0.2f, 0.45f};
 const Color kHealthColor{0.25f, 0.85f, 0.35f, 0.95f};
 // The game-info panel is a sheet of parchment with dark ink, so the captain's own row in the

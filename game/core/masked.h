@@ -1,8 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <type_traits>
+
+#include "engine/math/bit_cast.h"
 
 namespace bs {
 
@@ -29,8 +30,8 @@ class Masked {
     return *this;
   }
 
-  T Get() const { return std::bit_cast<T>(stored_ ^ Key()); }
-  void Set(T value) { stored_ = std::bit_cast<Bits>(value) ^ Key(); }
+  T Get() const { return BitCast<T>(stored_ ^ Key()); }
+  void Set(T value) { stored_ = BitCast<Bits>(value) ^ Key(); }
   void Add(T amount) { Set(Get() + amount); }
 
  private:

@@ -1,9 +1,9 @@
 #include "game/data/secure_prefs.h"
 
-#include <array>
 #include <charconv>
 
 #include "engine/core/world.h"
+#include "engine/math/float_text.h"
 #include "engine/prefs/preferences.h"
 #include "game/data/crypt.h"
 
@@ -14,9 +14,8 @@ namespace {
 // What a value from another device reads as.
 constexpr std::string_view kForeignValue = "0";
 
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text) {
-  T value{};
+std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
   const char* end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, value);
   if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
@@ -31,9 +30,7 @@ void LogUnreadable(World& world, std::string_view key, std::string_view problem)
 }  // namespace
 
 std::string SecurePrefs::FloatText(float value) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
+  return ShortestFloatText(value);
 }
 
 std::optional<std::string> SecurePrefs::zamuljaj(World& world, std::string_view plain) {
@@ -110,7 +107,7 @@ void SecurePrefs::SetInt(World& world, std::string_view key, int value) {
 int SecurePrefs::GetInt(World& world, std::string_view key, int default_value) {
   const std::optional<std::string> text = Read(world, key);
   if (!text) return default_value;
-  const std::optional<int> value = ParseNumber<int>(*text);
+  const std::optional<int> value = ParseInt(*text);
   if (!value) {
     LogUnreadable(world, key, "is not a whole number");
     return default_value;
@@ -125,7 +122,7 @@ void SecurePrefs::SetFloat(World& world, std::string_view key, float value) {
 float SecurePrefs::GetFloat(World& world, std::string_view key, float default_value) {
   const std::optional<std::string> text = Read(world, key);
   if (!text) return default_value;
-  const std::optional<float> value = ParseNumber<float>(*text);
+  const std::optional<float> value = ParseFloatText(*text);
   if (!value) {
     LogUnreadable(world, key, "is not a number");
     return default_value;

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "engine/math/bit_cast.h"
+
 namespace bs::net::wire {
 
 class ByteReader {
@@ -92,11 +94,11 @@ inline std::uint64_t ByteReader::U64() {
 }
 
 inline float ByteReader::F32() {
-  return std::bit_cast<float>(U32());
+  return BitCast<float>(U32());
 }
 
 inline double ByteReader::F64() {
-  return std::bit_cast<double>(U64());
+  return BitCast<double>(U64());
 }
 
 }  // namespace bs::net::wire

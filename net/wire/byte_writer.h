@@ -1,10 +1,11 @@
 #pragma once
 // Appends little-endian fields to a frame.
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "engine/math/bit_cast.h"
 
 namespace bs::net::wire {
 
@@ -41,11 +42,11 @@ inline void ByteWriter::U64(std::uint64_t v) {
 }
 
 inline void ByteWriter::F32(float v) {
-  U32(std::bit_cast<std::uint32_t>(v));
+  U32(BitCast<std::uint32_t>(v));
 }
 
 inline void ByteWriter::F64(double v) {
-  U64(std::bit_cast<std::uint64_t>(v));
+  U64(BitCast<std::uint64_t>(v));
 }
 
 }  // namespace bs::net::wire

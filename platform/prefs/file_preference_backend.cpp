@@ -1,19 +1,21 @@
 #include "platform/prefs/file_preference_backend.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <system_error>
+
+#include "engine/math/float_text.h"
+#include "platform/crypto/secure_random.h"
 
 namespace bs {
 
@@ -140,25 +142,13 @@ std::string SetAside(const std::filesystem::path& path, const char* suffix = kDa
   return "; could not set it aside: no free name";
 }
 
-std::string FloatText(float value) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
-}
-
-bool ParseFloat(const std::string& text, float& value) {
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end;
-}
-
 json EncodeEntries(const PreferenceEntries& entries) {
   json encoded = json::object();
   for (const auto& [key, value] : entries) {
     if (const int* number = std::get_if<int>(&value)) {
       encoded[key] = {{"int", *number}};
     } else if (const float* real = std::get_if<float>(&value)) {
-      encoded[key] = {{"float", FloatText(*real)}};
+      encoded[key] = {{"float", ShortestFloatText(*real)}};
     } else {
       encoded[key] = {{"string", std::get<std::string>(value)}};
     }
@@ -186,18 +176,21 @@ bool DecodeEntries(const std::string& content, PreferenceEntries& entries, std::
       dropped.push_back("entry \"" + key + "\" has no single typed value");
       continue;
     }
-    const auto& [type, value] = *item.items().begin();
+    // The entry's one field, held by value: a reference into a temporary iterator would dangle.
+    const auto field = item.items().begin();
+    const std::string& type = field.key();
+    const json& value = field.value();
     if (type == "int" && value.is_number_integer() &&
         value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
         value.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
       entries[key] = static_cast<int>(value.get<std::int64_t>());
     } else if (type == "float" && value.is_string()) {
-      float real = 0.0f;
-      if (!ParseFloat(value.get<std::string>(), real)) {
+      const std::optional<float> real = ParseFloatText(value.get<std::string>());
+      if (!real) {
         dropped.push_back("entry \"" + key + "\" has a bad float");
         continue;
       }
-      entries[key] = real;
+      entries[key] = *real;
     } else if (type == "string" && value.is_string()) {
       entries[key] = value.get<std::string>();
     } else {
@@ -216,11 +209,11 @@ bool IsDeviceId(std::string_view text) {
 }
 
 std::string NewDeviceId() {
-  std::array<unsigned char, kDeviceIdBytes> random{};
-  if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) return {};
+  std::array<std::uint8_t, kDeviceIdBytes> random{};
+  if (!crypto::SecureRandomBytes(random)) return {};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;
-  for (const unsigned char byte : random) {
+  for (const std::uint8_t byte : random) {
     id.push_back(kHex[byte >> 4]);
     id.push_back(kHex[byte & 0x0f]);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The native client's clock for pings and network time: a steady clock that no clock change
-// of the device moves.
+// The client's clock for pings and network time (native and page alike): a steady clock that
+// no clock change of the device moves.
 
 #include <chrono>
 

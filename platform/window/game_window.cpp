@@ -59,7 +59,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   }
   if (handle == nullptr) {
     const char* reason = nullptr;
+    // GLFW 3.3 tells why; the browser's GLFW (3.2) does not.
+#if GLFW_VERSION_MAJOR > 3 || GLFW_VERSION_MINOR >= 3
     glfwGetError(&reason);
+#endif
     error = std::string("no OpenGL ES 3 context: ") + (reason != nullptr ? reason : "unknown");
     return nullptr;
   }

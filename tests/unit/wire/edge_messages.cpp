@@ -72,8 +72,15 @@ RemoteCall EveryValueType() {
 
 RemoteCall MostArguments() {
   RemoteCall m{kMaxInt, LongestName(), CallTarget::kPlayer, kMaxInt, false, -kInfD, kMinInt, {}};
+  // Filled in place: g++ 12 at -O3 warns falsely of uninitialised values moved as the arguments
+  // grow.
+  m.args.resize(64);
   for (std::int32_t i = 0; i < 64; ++i) {
-    m.args.push_back(i % 2 == 0 ? Value{i} : Value{i % 3 == 0});
+    if (i % 2 == 0) {
+      m.args[i] = i;
+    } else {
+      m.args[i] = i % 3 == 0;
+    }
   }
   return m;
 }
