@@ -61,8 +61,8 @@ struct SceneLook {
 
 // Draws the 3D scene seen by one view: sky, meshes by material ("Standard" lit, "Unlit",
 // "Sea" with its waves and reflection, then those with a main texture (shadows on the water),
-// transparent ones last, far to near), line ribbons,
-// particle billboards and, over all of it, the meshes whose material asks to be an overlay.
+// transparent ones last, far to near), line ribbons, particle billboards and, over all of it,
+// the meshes whose material asks to be an overlay.
 class SceneRenderer {
  public:
   // The default colour of a sea whose material leaves it white.
