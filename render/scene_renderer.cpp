@@ -16,6 +16,7 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/quality_settings.h"
 #include "engine/graphics/render_settings.h"
+#include "engine/graphics/texture_registry.h"
 #include "engine/physics/plane_collider.h"
 #include "render/shaders.h"
 
@@ -100,7 +101,8 @@ bool SceneRenderer::Init(std::string& error) {
       !mesh_above_program_.Build(shaders::kMeshVertex, shaders::kMeshAboveFragment, error) ||
       !sky_program_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !BuildSeaPrograms(error) ||
-      !flat_program_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error)) {
+      !flat_program_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error) ||
+      !textured_program_.Build(shaders::kTexturedVertex, shaders::kTexturedFragment, error)) {
     return false;
   }
   batch_ = std::make_unique<VertexBatch>();
@@ -138,7 +140,9 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::Collect(World& world, const RenderView& view) {
   opaque_.clear();
   transparent_.clear();
+  textured_.clear();
   overlay_.clear();
+  const TextureRegistry& textures = TextureRegistry::Of(world);
   seas_.clear();
   for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
     if (!r->isActiveAndEnabled() || !Visible(r->gameObject(), view.culling_mask)) continue;
@@ -154,6 +158,13 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
     }
     MeshItem item{filter->sharedMesh(), model, material,
                   Vec3::Distance(r->bounds().center, view.position)};
+    if (material != nullptr && !material->mainTexture().empty()) {
+      // A texture nobody registered draws nothing.
+      if (TextureHandle texture = textures.Find(material->mainTexture())) {
+        textured_.push_back({item, std::move(texture)});
+      }
+      continue;
+    }
     if (material != nullptr && material->GetFloat(Material::kOverlay) > 0.5f) {
       overlay_.push_back(item);
     } else {
@@ -176,6 +187,9 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
   auto far_first = [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; };
   std::sort(transparent_.begin(), transparent_.end(), far_first);
   std::sort(overlay_.begin(), overlay_.end(), far_first);
+  std::sort(textured_.begin(), textured_.end(), [&](const TexturedItem& a, const TexturedItem& b) {
+    return far_first(a.mesh, b.mesh);
+  });
 }
 
 void SceneRenderer::SetFog(ShaderProgram& p, const SceneLook& look) {
@@ -274,6 +288,32 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const Matrix4
     counts_.triangles += gpu.index_count / 3;
   }
   glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawTextured(const RenderView& view, const SceneLook& look) {
+  if (textured_.empty()) return;
+  ShaderProgram& program = textured_program_;
+  program.Use();
+  SetMatrix(program, "u_view_proj", view.view_projection);
+  SetVec3(program, "u_camera", view.position);
+  SetFog(program, look);
+  glUniform1i(program.Uniform("u_texture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  for (const TexturedItem& item : textured_) {
+    const Material& material = *item.mesh.material;
+    const GpuMesh& gpu = mesh_cache_.Get(item.mesh.mesh);
+    glBindTexture(GL_TEXTURE_2D, texture_cache_.Get(item.texture));
+    SetMatrix(program, "u_model", item.mesh.model);
+    SetRgba(program, "u_color", material.color());
+    const Vec2 scale = material.mainTextureScale();
+    const Vec2 offset = material.mainTextureOffset();
+    glUniform4f(program.Uniform("u_uv_transform"), scale.x, scale.y, offset.x, offset.y);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+    counts_.triangles += gpu.index_count / 3;
+  }
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void SceneRenderer::DrawMirror(const World& world, const RenderView& view, const SceneLook& look,
@@ -497,6 +537,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  DrawTextured(view, look);
   DrawMeshes(transparent_, view.view_projection, view.position, look, nullptr);
   DrawLines(world, view);
   DrawParticles(world, view);
@@ -512,9 +553,11 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  counts_.meshes = static_cast<int>(opaque_.size() + transparent_.size() + overlay_.size());
+  counts_.meshes =
+      static_cast<int>(opaque_.size() + transparent_.size() + textured_.size() + overlay_.size());
   counts_.seas = static_cast<int>(seas_.size());
   mesh_cache_.Collect();
+  texture_cache_.Collect();
 }
 
 }  // namespace bs

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/render_settings.h"
+#include "engine/graphics/texture.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/vec3.h"
@@ -15,6 +16,7 @@
 #include "render/sea_mirror.h"
 #include "render/sea_waves.h"
 #include "render/shader_program.h"
+#include "render/texture_cache.h"
 #include "render/vertex_batch.h"
 
 namespace bs {
@@ -58,8 +60,9 @@ struct SceneLook {
 };
 
 // Draws the 3D scene seen by one view: sky, meshes by material ("Standard" lit, "Unlit",
-// "Sea" with its waves and reflection, transparent ones last, far to near), line ribbons,
-// particle billboards and, over all of it, the meshes whose material asks to be an overlay.
+// "Sea" with its waves and reflection, then those with a main texture (shadows on the water),
+// transparent ones last, far to near), line ribbons, particle billboards and, over all of it,
+// the meshes whose material asks to be an overlay.
 class SceneRenderer {
  public:
   // The default colour of a sea whose material leaves it white.
@@ -87,6 +90,10 @@ class SceneRenderer {
     const Material* material = nullptr;
     float distance = 0.0f;
   };
+  struct TexturedItem {
+    MeshItem mesh;
+    TextureHandle texture;
+  };
   struct SeaItem {
     std::shared_ptr<Mesh> mesh;  // nullptr: open sea to the horizon
     Matrix4 model;
@@ -110,6 +117,8 @@ class SceneRenderer {
   // Brings the sea's wave tile up to the time and binds it for the sea's program.
   void SetWaves(ShaderProgram& program, float height, float length, float time);
   // Draws the solid scene into the sea's mirror anew.
+  // Blended over what is drawn, far to near, depth tested but not written.
+  void DrawTextured(const RenderView& view, const SceneLook& look);
   void DrawMirror(const World& world, const RenderView& view, const SceneLook& look, float height);
   void DrawLines(World& world, const RenderView& view);
   void DrawParticles(World& world, const RenderView& view);
@@ -121,7 +130,9 @@ class SceneRenderer {
   // By [reflective][glittering].
   ShaderProgram sea_programs_[2][2];
   ShaderProgram flat_program_;
+  ShaderProgram textured_program_;
   MeshCache mesh_cache_;
+  TextureCache texture_cache_;
   std::unique_ptr<VertexBatch> batch_;
   std::shared_ptr<Mesh> open_sea_;
   unsigned int empty_vao_ = 0;
@@ -136,6 +147,7 @@ class SceneRenderer {
 
   std::vector<MeshItem> opaque_;
   std::vector<MeshItem> transparent_;
+  std::vector<TexturedItem> textured_;
   std::vector<MeshItem> overlay_;
   std::vector<SeaItem> seas_;
   Counts counts_;

@@ -5,13 +5,15 @@ namespace bs::shaders {
 // How much of a surface's own colour survives the air between it and the eye. Every kind of fog
 // fits one form, clamp(a + b d) * 2^(d (c + e d)), with u_fog = (a, b, c, e) set for the scene's
 // kind: a software GPU pays for every branch and division, the same few steps cost little.
-#define BS_FOG_GLSL                                                   \
-  "uniform vec3 u_fog_color;\n"                                       \
-  "uniform vec4 u_fog;\n"                                             \
-  "vec3 ApplyFog(vec3 color, float distance) {\n"                     \
-  "  float kept = clamp(u_fog.x + u_fog.y * distance, 0.0, 1.0) *\n"  \
-  "               exp2(distance * (u_fog.z + u_fog.w * distance));\n" \
-  "  return mix(u_fog_color, color, kept);\n"                         \
+#define BS_FOG_GLSL                                             \
+  "uniform vec3 u_fog_color;\n"                                 \
+  "uniform vec4 u_fog;\n"                                       \
+  "float FogKept(float distance) {\n"                           \
+  "  return clamp(u_fog.x + u_fog.y * distance, 0.0, 1.0) *\n"  \
+  "         exp2(distance * (u_fog.z + u_fog.w * distance));\n" \
+  "}\n"                                                         \
+  "vec3 ApplyFog(vec3 color, float distance) {\n"               \
+  "  return mix(u_fog_color, color, FogKept(distance));\n"      \
   "}\n"
 
 // Ships, rocks and the rest are lit at their corners: their faces are small and their colours
@@ -79,6 +81,44 @@ out vec4 o_color;
 void main() {
   if (v_clip < 0.0) discard;
   o_color = v_color;
+}
+)";
+
+// Textured surfaces (a ship's shadow on the water): unlit, the material's tiling and offset on
+// the mesh's uv, blended by the texture's alpha. The air's fading is worked out at the corners.
+const char* const kTexturedVertex = "#version 300 es\n" BS_FOG_GLSL R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform vec4 u_color;
+uniform vec4 u_uv_transform;  // scale in xy, offset in zw
+uniform vec3 u_camera;
+out vec4 v_color;
+out vec2 v_uv;
+out float v_kept;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_color = u_color * a_color;
+  v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+  v_kept = FogKept(distance(u_camera, world.xyz));
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const kTexturedFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+in vec2 v_uv;
+in float v_kept;
+uniform sampler2D u_texture;
+uniform highp vec3 u_fog_color;  // shared with the vertex stage, so of its precision
+out vec4 o_color;
+void main() {
+  vec4 color = texture(u_texture, v_uv) * v_color;
+  if (color.a <= 0.004) discard;
+  o_color = vec4(mix(u_fog_color, color.rgb, v_kept), color.a);
 }
 )";
 

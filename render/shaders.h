@@ -10,6 +10,10 @@ namespace bs::shaders {
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kMeshAboveFragment;
+// Meshes whose material has a main texture: unlit, tiled and offset by the material, blended
+// by the texture's alpha, fogged.
+extern const char* const kTexturedVertex;
+extern const char* const kTexturedFragment;
 // The sky gradient over the whole view, with the sun's disc.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

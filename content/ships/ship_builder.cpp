@@ -11,6 +11,7 @@
 #include "content/ships/heading_marker_facing.h"
 #include "content/ships/ship_designs.h"
 #include "content/ships/ship_presentation.h"
+#include "content/ships/ship_shadow_plane.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -203,6 +204,8 @@ GameObject* BuildShip(World& world, const ShipDesign& design, bool is_ai) {
   BuildBroadside(world, root, design, false);
   // After the guns: the art puts a barrel on every cannon.
   art::AttachShipArt(world, *root, resource, design.broadside_barrels);
+  // Before the presentation, so that another captain's ship loses its shadow with its looks.
+  AttachShipShadow(world, *root, design.hull.z);
   AttachShipPresentation(world, *root, resource);
 
   const int ship_layer = world.layers().NameToLayer("Ship");

@@ -26,6 +26,7 @@ inline constexpr std::string_view kDeckGunPath = "DeckGunPath";
 inline constexpr std::string_view kGunCamPivot = "GunCamPivot";
 inline constexpr std::string_view kCameraPlace = "CameraPlace";
 inline constexpr std::string_view kMaxRange = "MaxRange";
+inline constexpr std::string_view kShadowPlane = "ShadowPlane";
 }  // namespace ship_parts
 
 // Distance of the straight-ahead point in front of the bow.

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
+#include "content/art/shadow_sheet.h"
+#include "content/ships/ship_builder.h"
 #include "content/ships/ship_presentation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/texture_registry.h"
+#include "engine/physics/collider.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -63,6 +69,44 @@ TEST(ShipSplit, TheLocalShipGetsItsCameraAndRopeSoundAndTheOthersTheirLabelsAndC
       EXPECT_FALSE(range->gameObject().activeSelf()) << name << " shows no range circle";
     }
   }
+}
+
+TEST(ShipShadow, EveryShipCarriesItsOwnShadowOnTheWaterThatOthersLoseWithTheirLooks) {
+  World world;
+  RegisterGame(world);
+  ASSERT_TRUE(world.scenes().LoadScene("Sandbox"));
+  world.StepSeconds(1.0f);
+  GameData& data = GameData::Of(world);
+  ASSERT_EQ(data.ALL_SHIPS.size(), 5u);
+  std::set<const Material*> materials;
+  for (GameObject* ship : data.ALL_SHIPS) {
+    const std::string name = ship->name();
+    auto* shadow = ship->GetComponent<ShipShadow>();
+    ASSERT_NE(shadow, nullptr) << name;
+    GameObject* plane = shadow->ShadowPlane.get();
+    ASSERT_NE(plane, nullptr) << name;
+    EXPECT_EQ(plane->transform().parent(), &ship->transform()) << name;
+    EXPECT_EQ(plane->name(), ship_parts::kShadowPlane);
+    EXPECT_TRUE(plane->GetComponentsInChildren<Collider>(true).empty()) << name << " is felt";
+    // Just above the water, under the hull, lying flat in its one orientation.
+    EXPECT_GT(plane->transform().position().y, ship->transform().position().y) << name;
+    EXPECT_LT(plane->transform().position().y, ship->transform().position().y + 0.5f) << name;
+    EXPECT_TRUE(plane->transform().rotation() == Quat::Euler(0, ShipShadow::kPlaneYaw, 0));
+    auto* renderer = plane->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr) << name;
+    EXPECT_TRUE(renderer->isActiveAndEnabled()) << name;
+    const Material* sheet = renderer->sharedMaterial().get();
+    ASSERT_NE(sheet, nullptr) << name;
+    EXPECT_EQ(sheet->mainTexture(), art::kShadowSheetName) << name;
+    EXPECT_TRUE(sheet->transparent()) << name;
+    EXPECT_NEAR(sheet->mainTextureScale().x, 1 / 6.0f, 1e-6f) << name;
+    EXPECT_TRUE(materials.insert(sheet).second) << name << " shares another ship's image";
+    const auto& culled = ship->GetComponent<MyLOD>()->Graphics;
+    const bool in_lod = std::any_of(culled.begin(), culled.end(),
+                                    [&](const Ref<Renderer>& r) { return r.get() == renderer; });
+    EXPECT_TRUE(in_lod) << name << " keeps its shadow beyond its view distance";
+  }
+  EXPECT_NE(TextureRegistry::Of(world).Find(art::kShadowSheetName), nullptr);
 }
 
 // A ship-like object at a distance from the camera, with two renderers switched by MyLOD.
