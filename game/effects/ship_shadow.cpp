@@ -40,7 +40,14 @@ void ShipShadow::Start() {
     sheet->SetMainTextureScale(
         {1.0f / static_cast<float>(columns), 1.0f / static_cast<float>(rows)});
   }
+  following_ = true;
   StartRoutine("Follow", Follow());
+}
+
+void ShipShadow::OnEnable() {
+  // A respawned ship was deactivated when it sank, which ended the routine; the first start
+  // begins it in Start.
+  if (following_) StartRoutine("Follow", Follow());
 }
 
 Routine ShipShadow::Follow() {

@@ -33,10 +33,13 @@ class ShipShadow : public Component {
   static Cell CellAt(Vec2 offset, int columns, int rows);
 
   void Start() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:
   Routine Follow();
+
+  bool following_ = false;
 };
 
 }  // namespace bs

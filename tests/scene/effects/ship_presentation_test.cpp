@@ -214,6 +214,14 @@ TEST(ShipShadow, ThePlaneShowsTheHeadingsImageAndKeepsOneOrientation) {
   EXPECT_NEAR(sheet->mainTextureOffset().x, 0.83f, 1e-5f);
   EXPECT_NEAR(sheet->mainTextureOffset().y, 1.0f, 1e-5f);
   EXPECT_TRUE(plane->transform().rotation() == Quat::Euler(0, 90, 0));
+
+  // A sunk ship is hidden and comes back on its respawn: the shadow follows its heading again.
+  ship->SetActive(false);
+  world.Step(kFrame);
+  ship->SetActive(true);
+  ship->transform().SetEulerAngles({0, 355, 0});
+  world.StepSeconds(ShipShadow::kInterval + kFrame);
+  EXPECT_NEAR(sheet->mainTextureOffset().x, 0.83f - 1 / 6.0f, 1e-5f);
 }
 
 TEST(RopeSound, TheCreakFadesWithTheCamerasDistanceFromTheShip) {
