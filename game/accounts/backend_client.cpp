@@ -264,4 +264,21 @@ void BackendClient::GetUserRanking(std::string_view board, std::string_view user
        fail);
 }
 
+void BackendClient::ReportEvent(std::string_view session, std::string_view name,
+                                const std::vector<std::pair<std::string, std::string>>& parameters,
+                                std::function<void()> ok, Fail fail) {
+  json body = {{"name", name}};
+  if (!parameters.empty()) {
+    json values = json::object();
+    for (const auto& [key, value] : parameters) values[key] = value;
+    body["parameters"] = std::move(values);
+  }
+  Send(
+      "POST", "/v1/events", body.dump(), session,
+      [ok = std::move(ok)](const std::string& /*answer*/) {
+        if (ok) ok();
+      },
+      std::move(fail));
+}
+
 }  // namespace bs

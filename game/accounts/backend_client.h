@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/accounts/backend_records.h"
@@ -51,6 +52,12 @@ class BackendClient {
                      std::string_view collection, Ok<std::vector<BackendScore>> ok, Fail fail);
   void GetUserRanking(std::string_view board, std::string_view user_name,
                       Ok<std::vector<BackendScore>> ok, Fail fail);
+
+  // A usage event with its named text parameters; the session, when not empty, ties it to the
+  // player's account.
+  void ReportEvent(std::string_view session, std::string_view name,
+                   const std::vector<std::pair<std::string, std::string>>& parameters,
+                   std::function<void()> ok, Fail fail);
 
  private:
   void Send(std::string method, std::string path, std::string body, std::string_view session,

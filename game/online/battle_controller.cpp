@@ -10,8 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/accounts/utc_clock.h"
 #include "game/ai/ai_crew.h"
-#include "game/ai/autopilot.h"
 #include "game/ai/ai_names.h"
+#include "game/ai/autopilot.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
 #include "game/control/ui_battle.h"
@@ -29,6 +29,7 @@
 #include "game/online/net_status_label.h"
 #include "game/online/ping_check.h"
 #include "game/online/spawn_order.h"
+#include "game/online/tutorial_lessons.h"
 #include "game/ships/player_follower.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
@@ -421,6 +422,7 @@ Routine BattleController::respawnAiShip(float delay, Ref<GameObject> ship) {
   GameObject* sunk = ship.get();
   if (sunk == nullptr) co_return;
   if (IS_TUTORIAL_) {
+    if (TutorialLessons* lessons = world().Find<TutorialLessons>()) lessons->ShipDestroyed(*sunk);
     world().Destroy(sunk);
     co_return;
   }
