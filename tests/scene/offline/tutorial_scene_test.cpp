@@ -318,5 +318,131 @@ TEST(Tutorial, PlayedThroughByTouchesStepByStepToTutorialOver) {
   EXPECT_EQ(tut.world.scenes().activeSceneIndex(), 0);
 }
 
+TEST(Tutorial, SkippingAsksFirstAndStoresTheTutorialAsDoneWithoutTheUsageEvent) {
+  TutorialWorld tut;
+  tut.world.StepSeconds(3.0f);
+  ASSERT_TRUE(tut.driver.Click("Skip")) << tut.driver.lastError();
+  EXPECT_TRUE(tut.Shown("LeaveTheGame"));
+  ASSERT_TRUE(tut.driver.Click("ClickLeaveTheGameNo")) << tut.driver.lastError();
+  EXPECT_FALSE(tut.Shown("LeaveTheGame"));
+  ASSERT_TRUE(tut.driver.Click("Skip")) << tut.driver.lastError();
+  ASSERT_TRUE(tut.driver.Click("ClickLeaveTheGameYes")) << tut.driver.lastError();
+  EXPECT_EQ(Preferences::Of(tut.world).GetInt("Tutorial", 0), 1);
+  tut.world.StepSeconds(1.0f);
+  EXPECT_EQ(tut.world.scenes().activeSceneIndex(), 0);
+  EXPECT_TRUE(tut.events.empty());
+}
+
+// Sinkings in a given order and the lesson each one leaves running.
+struct SinkingCase {
+  const char* what;
+  std::vector<const char*> sunk;
+  int count;
+  const char* step;
+  bool broadside_lesson;
+};
+
+void PrintTo(const SinkingCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class TutorialSinkings : public testing::TestWithParam<SinkingCase> {};
+
+TEST_P(TutorialSinkings, EachCountMovesTheLessonsOnlyWhereItShould) {
+  const SinkingCase& c = GetParam();
+  TutorialWorld tut;
+  tut.world.StepSeconds(3.0f);
+  Tutorial& lessons = tut.Lessons();
+  for (const char* number : c.sunk) {
+    GameObject* wreck = tut.world.CreateObject(number);
+    lessons.ShipDestroyed(*wreck);
+  }
+  EXPECT_EQ(lessons.enemyShipsDestroyed, c.count);
+  EXPECT_EQ(tut.Step(), c.step);
+  EXPECT_EQ(lessons.isTutShortRange, c.broadside_lesson);
+  EXPECT_EQ(Preferences::Of(tut.world).GetInt("Tutorial", 0), c.count >= 5 ? 1 : 0);
+  EXPECT_EQ(tut.events.size(), c.count >= 5 ? 1u : 0u);
+}
+
+const char* const kTapStep = "TUTORIAL\nTAP THE WATER TO SET SHIP'S DIRECTION.";
+const char* const kBroadsideStep = "TUTORIAL\nDESTROY ENEMY SHIPS WITH SIDE GUNS.";
+const char* const kFinalStep = "TUTORIAL\nDESTROY ENEMY SHIPS.\nTRY TO USE ALL YOUR GUNS.";
+const char* const kOverStep = "WELL DONE\nTUTORIAL IS OVER. RETURN TO MAIN MENU.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TutorialSinkings,
+    testing::Values(
+        SinkingCase{"the first enemy", {"1"}, 1, kBroadsideStep, true},
+        SinkingCase{
+            "the second enemy alone counts 1 and changes nothing", {"2"}, 1, kTapStep, false},
+        SinkingCase{"the first enemy last still starts the broadside lesson",
+                    {"2", "4", "1"},
+                    3,
+                    kBroadsideStep,
+                    true},
+        SinkingCase{"two of the broadside lesson: count 2, then 3 starts the final fight",
+                    {"1", "2", "3"},
+                    3,
+                    kFinalStep,
+                    false},
+        SinkingCase{"count 4 changes nothing", {"1", "2", "3", "4"}, 4, kFinalStep, false},
+        SinkingCase{"the fifth ends the tutorial", {"1", "2", "3", "4", "5"}, 5, kOverStep, false},
+        SinkingCase{
+            "a sixth changes nothing more", {"1", "2", "3", "4", "5", "6"}, 6, kOverStep, false}));
+
+TEST(Tutorial, OnlyAShortTapThatBeganOnTheWaterStartsTheShip) {
+  TutorialWorld tut;
+  tut.world.StepSeconds(3.0f);
+  Input& input = *tut.world.FindSystem<Input>();
+  const auto press = [&](Vec2 at, float held) {
+    input.InjectTouch(0, TouchPhase::kBegan, at);
+    tut.world.Step(kFrame);
+    tut.world.StepSeconds(held);
+    input.InjectTouch(0, TouchPhase::kEnded, at);
+    tut.world.Step(kFrame);
+  };
+  // The sky over the horizon: no water within reach of the ray.
+  const Ray up = tut.MainCamera().ScreenPointToRay({640, 715});
+  ASSERT_FALSE(PhysicsWorld::Of(tut.world).Raycast(up.origin, up.direction, 1000.0f,
+                                                   tut.world.layers().GetMask({"Water"})));
+  press(kSeaAhead, 0.2f);
+  EXPECT_FLOAT_EQ(tut.Player().Speed(), 0.0f) << "a held press is no tap";
+  press({640, 715}, 0.0f);
+  EXPECT_FLOAT_EQ(tut.Player().Speed(), 0.0f)
+      << "a quick press on the sky ends long after the last press on the water";
+  press(kSeaAhead, 0.05f);
+  EXPECT_FLOAT_EQ(tut.Player().Speed(), 5.555556f);
+  EXPECT_FALSE(tut.Shown("FingerTouch"));
+}
+
+TEST(Tutorial, EveryCheckpointMovesTheRespawnPlaceAndOnlyTheFirstBringsTheDeckGun) {
+  TutorialWorld tut;
+  tut.world.StepSeconds(3.0f);
+  Tutorial& lessons = tut.Lessons();
+  GameObject& second = *tut.world.Find("2");
+  lessons.ShipTriggerEnter(second);
+  const Transform& spawn = tut.world.Find("PlayerSpawnPoint")->transform();
+  EXPECT_NEAR(Vec3::Distance(spawn.position(), second.transform().position()), 0.0f, 1e-3f);
+  EXPECT_FALSE(tut.Shown("ButtonLongRange"));
+  EXPECT_FALSE(tut.Shown("LongRangBtn"));
+  EXPECT_EQ(tut.Step(), kTapStep);
+
+  // Any ship that sails into a volume counts, an enemy too.
+  ShipController* enemy = tut.Enemy("1");
+  ASSERT_NE(enemy, nullptr);
+  const Transform& first = tut.world.Find("1")->transform();
+  enemy->transform().SetPosition(first.position());
+  tut.world.StepFrames(3);
+  EXPECT_NEAR(Vec3::Distance(spawn.position(), first.position()), 0.0f, 1e-3f);
+  EXPECT_TRUE(tut.Shown("ButtonLongRange"));
+
+  // A sunk player's ship comes back at the last checkpoint, with the lesson as it was.
+  tut.Player().ApplyDamage(100000, 0);
+  tut.world.StepSeconds(10.5f);
+  EXPECT_TRUE(tut.Player().gameObject().activeSelf());
+  EXPECT_LT(Vec3::Distance(tut.Player().transform().position(), first.position()), 2.0f);
+  EXPECT_EQ(tut.Step(), "TUTORIAL\nTAP AND DRAG TO AIM WITH YOUR GUNS.");
+}
+
 }  // namespace
 }  // namespace bs
