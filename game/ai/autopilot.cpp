@@ -2,8 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/slider.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_crew.h"
+#include "game/control/battle_screen.h"
 #include "net/network_view.h"
 
 namespace bs {
@@ -31,6 +33,10 @@ void Autopilot::Awake() {
 }
 
 void Autopilot::spawnMyShip(float, float, int, int, Vec3, Quat, Vec3, const net::MessageInfo&) {
+  // Full ahead on the speed slider, as a player sets out: a screen may start it at rest.
+  if (auto* screen = world().FindObjectOfType<BattleScreen>()) {
+    if (Slider* throttle = screen->speedHolder.get()) throttle->SetValue(1.0f);
+  }
   if (auto* captain = GetComponent<AI>()) captain->StartAi();
 }
 

@@ -255,6 +255,7 @@ void BattleController::PlaceFirstTime(GameObject& ship) {
 void BattleController::PlaceAfterSinking(GameObject& ship) {
   BattleMap* map = battleMap.get();
   if (IsLevel) {
+    world().log().Info("level lost: the player's ship sank");
     SetShown(levelfail.get(), true);
     if (net::NetworkService* network = Network()) network->Disconnect();
     return;

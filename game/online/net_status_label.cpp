@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/ui/text.h"
 #include "game/control/ui_battle.h"
