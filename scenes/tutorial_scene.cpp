@@ -4,11 +4,11 @@
 #include "content/tutorial/tutorial_layout.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
-#include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -27,6 +27,8 @@ namespace {
 
 const Color kStepBand{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr int kStepFontSize = 30;
+// The finger shows its gestures on the open sea right of the bow.
+constexpr Vec2 kFingerOnSea{220, -40};
 
 GameObject* Place(World& world, const char* name, const content::TutorialPlace& place) {
   GameObject* object = world.CreateObject(name);
@@ -47,10 +49,11 @@ void BuildCheckPoints(World& world, const content::TutorialLayout& course) {
 }
 
 Text* BuildStepText(World& world, GameObject& canvas) {
-  Image* band = ui::CreateImage(world, "StepPanel", &canvas, {0, 250}, {1000, 130}, kStepBand);
+  Image* band = ui::CreateImage(world, "StepPanel", &canvas, {0, 200}, {900, 110}, kStepBand);
   band->SetCornerRadius(16.0f);
   band->SetRaycastTarget(false);
-  Text* step = ui::CreateText(world, "StepText", &band->gameObject(), "", {}, {980, 120});
+  Text* step = ui::CreateText(world, "StepText", &band->gameObject(), "", {}, {880, 100});
+  step->SetAlignment(TextAnchor::kMiddleCenter);
   step->SetColor(Color::white());
   step->SetFontSize(kStepFontSize);
   step->SetFontStyle(FontStyle::kBold);
@@ -60,7 +63,7 @@ Text* BuildStepText(World& world, GameObject& canvas) {
 
 // The deck gun's sight stays out of view until the aiming lesson.
 void HideCrosshair(World& world) {
-  Camera* camera = Camera::Main(world);
+  GameObject* camera = world.Find("Main Camera");
   Transform* croshair = camera != nullptr ? camera->transform().Find("Croshair") : nullptr;
   if (croshair == nullptr) return;
   for (Renderer* look : croshair->gameObject().GetComponentsInChildren<Renderer>(true)) {
@@ -87,6 +90,8 @@ void BuildTutorialScene(World& world) {
   const OnlineBattleParts parts = BuildOnlineBattleParts(world, {false, true});
   parts.map->ShowPorts(course.map_index);
   HideCrosshair(world);
+  // Nothing to wait for offline: no loading tip.
+  if (GameObject* loading = world.Find("Loading")) loading->SetActive(false);
 
   GameObject* spawn = Place(world, "PlayerSpawnPoint", course.player);
   GameObject* first = Place(world, "Ai1SpawnPoint", course.first_enemy);
@@ -104,7 +109,9 @@ void BuildTutorialScene(World& world) {
   tutorial->LrGun = screen.LongRangBtn;
   tutorial->SlGun = screen.ShortRangeLeftBtn;
   tutorial->SrGun = screen.ShortRangeRightBtn;
-  tutorial->FingerTouch = &art::BuildPointingFinger(world, *parts.canvas, "FingerTouch");
+  GameObject& finger = art::BuildPointingFinger(world, *parts.canvas, "FingerTouch");
+  finger.GetComponent<RectTransform>()->SetAnchoredPosition(kFingerOnSea);
+  tutorial->FingerTouch = &finger;
   tutorial->PlayerSpawnPoint = spawn;
   tutorial->Ai1SpawnPoint = first;
   tutorial->Ai2SpawnPoint = left;

@@ -234,10 +234,12 @@ void Tutorial::ClickShortRange() {
 // --- helpers
 
 void Tutorial::ShowStep(std::string_view text) {
-  if (Text* step = StepText.get()) {
-    step->gameObject().SetActive(true);
-    step->SetText(std::string(text));
-  }
+  Text* step = StepText.get();
+  if (step == nullptr) return;
+  step->SetText(std::string(text));
+  step->gameObject().SetActive(true);
+  // The line sits on a band of its own, hidden until the first lesson.
+  if (Transform* band = step->transform().parent()) band->gameObject().SetActive(true);
 }
 
 void Tutorial::PlayFinger(std::string_view clip) {

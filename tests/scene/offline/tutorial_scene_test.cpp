@@ -214,6 +214,7 @@ TEST(Tutorial, PlayedThroughByTouchesStepByStepToTutorialOver) {
   tut.world.StepSeconds(3.0f);
   Tutorial& lessons = tut.Lessons();
   EXPECT_EQ(tut.Step(), "TUTORIAL\nTAP THE WATER TO SET SHIP'S DIRECTION.");
+  EXPECT_TRUE(tut.Shown("StepText"));
   EXPECT_TRUE(tut.Shown("FingerTouch"));
   EXPECT_TRUE(tut.world.Find("FingerTouch")->GetComponent<Animator>()->IsInState("FingerTouch"));
   EXPECT_FLOAT_EQ(tut.Player().Speed(), 0.0f);
@@ -221,6 +222,13 @@ TEST(Tutorial, PlayedThroughByTouchesStepByStepToTutorialOver) {
   for (const char* hidden :
        {"ButtonLongRange", "LongRangBtn", "ShortRangeLeftBtn", "ShortRangeRightBtn", "MaxRange"}) {
     EXPECT_FALSE(tut.Shown(hidden)) << hidden;
+  }
+  for (Renderer* sight : tut.MainCamera()
+                             .transform()
+                             .Find("Croshair")
+                             ->gameObject()
+                             .GetComponentsInChildren<Renderer>(true)) {
+    EXPECT_FALSE(sight->enabled()) << "the sight waits for the aiming lesson";
   }
   ShipController* first = tut.Enemy("1");
   ASSERT_NE(first, nullptr);
