@@ -109,7 +109,7 @@ AudioSource* BuildMapEndSound(World& world, GameObject& scripts) {
 
 }  // namespace
 
-OnlineBattleParts BuildOnlineBattleParts(World& world) {
+OnlineBattleParts BuildOnlineBattleParts(World& world, const OnlineBattleOptions& options) {
   ui::InstallUiSystems(world);
   if (!world.prefabs().Has("Etruscan")) RegisterPrefabs(world);
   RegisterCaptainedAiShips(world);
@@ -127,10 +127,10 @@ OnlineBattleParts BuildOnlineBattleParts(World& world) {
   parts.effects = effects;
   scripts->SetTag("_Scripts");
   scripts->AddComponent<net::NetworkView>()->SetSceneViewId(kScriptsViewId);
-  parts.screen = BuildBattleScreen(world, *scripts);
+  parts.screen = BuildBattleScreen(world, *scripts, {options.skip_button});
   GameObject& canvas = *world.Find("Battle Canvas");
   parts.canvas = &canvas;
-  parts.chat = &BuildChatPanel(world, *scripts, canvas);
+  if (options.chat) parts.chat = &BuildChatPanel(world, *scripts, canvas);
   parts.status = BuildStatus(world, canvas);
   // The captain's own name, beside the INFO and CHAT buttons and clear of the hull bar.
   StyledLabel(world, "MyName", &canvas, "", {-290, 320}, {200, 40}, 22)
@@ -149,7 +149,7 @@ void ProvideOnlineBattleServices(World& world, const OnlineBattleParts& parts) {
   services.Provide<ShipThrottle>(*parts.screen);
   services.Provide<ReloadIndicators>(*parts.screen);
   services.Provide<BattleScoreboard>(*parts.screen);
-  services.Provide<BattleChat>(*parts.chat);
+  if (parts.chat != nullptr) services.Provide<BattleChat>(*parts.chat);
   ProvideShipPartServices(world);
 }
 

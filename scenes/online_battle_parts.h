@@ -17,7 +17,7 @@ class World;
 //   "Sun"          the directional light
 //   "Main Camera"  with its "Croshair"
 //   "_Scripts"     tag "_Scripts", scene view 1: UI_Battle with its "Battle Canvas", BattleMap
-//                  with the ports' maps, Chat, Tips and the game's end sound
+//                  with the ports' maps, Chat (unless left out), Tips and the game's end sound
 //   on the canvas  "NetMsgPnl" with the status label "NetMsg", "MyName" (the local captain's
 //                  name) and the loading screen "Loading": the tip "TipsTxt" with its "Spinner"
 // and the effect pools. The AI ship templates carry their AI captain on every peer, since any
@@ -27,7 +27,7 @@ struct OnlineBattleParts {
   GameObject* scripts = nullptr;
   GameObject* canvas = nullptr;
   UI_Battle* screen = nullptr;
-  Chat* chat = nullptr;
+  Chat* chat = nullptr;  // none when left out
   Text* status = nullptr;
   Tips* tips = nullptr;
   BattleMap* map = nullptr;
@@ -35,7 +35,13 @@ struct OnlineBattleParts {
   GameObject* effects = nullptr;  // "ParticleEfects"
 };
 
-OnlineBattleParts BuildOnlineBattleParts(World& world);
+// The tutorial's screen has no chat and a skip button.
+struct OnlineBattleOptions {
+  bool chat = true;
+  bool skip_button = false;
+};
+
+OnlineBattleParts BuildOnlineBattleParts(World& world, const OnlineBattleOptions& options = {});
 
 // The services the ships and the chat ask of an online battle's screen and parts; the scene
 // provides its controller's own.

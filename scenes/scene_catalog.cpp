@@ -9,6 +9,7 @@
 #include "scenes/prefab_catalog.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/team_battle_scene.h"
+#include "scenes/tutorial_scene.h"
 
 namespace bs {
 
@@ -23,6 +24,7 @@ void RegisterScenes(World& world) {
   world.scenes().Register("BattleMap", scene_index::kBattleMap, BuildBattleMapScene);
   world.scenes().Register("BattleMap 1", scene_index::kLevel, BuildLevelScene);
   world.scenes().Register("TeamBattle", SceneManager::kNoBuildIndex, BuildTeamBattleScene);
+  world.scenes().Register("Tutorial", SceneManager::kNoBuildIndex, BuildTutorialScene);
 }
 
 void RegisterGame(World& world) {

@@ -316,16 +316,20 @@ void BackendClient::WriteSavedGame(std::string_view session, std::string_view pl
 }
 
 void BackendClient::ReportEvent(std::string_view session, std::string_view name,
-                                const std::map<std::string, std::string>& parameters, Ok<bool> ok,
-                                Fail fail) {
+                                const std::vector<std::pair<std::string, std::string>>& parameters,
+                                std::function<void()> ok, Fail fail) {
   json body = {{"name", name}};
-  if (!parameters.empty()) body["parameters"] = parameters;
+  if (!parameters.empty()) {
+    json values = json::object();
+    for (const auto& [key, value] : parameters) values[key] = value;
+    body["parameters"] = std::move(values);
+  }
   Send(
       "POST", "/v1/events", body.dump(), session,
-      [ok = std::move(ok)](const std::string&) {
-        if (ok) ok(true);
+      [ok = std::move(ok)](const std::string& /*answer*/) {
+        if (ok) ok();
       },
-      fail);
+      std::move(fail));
 }
 
 }  // namespace bs

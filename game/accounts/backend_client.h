@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/accounts/backend_records.h"
@@ -62,9 +63,11 @@ class BackendClient {
                       std::string_view data, std::int64_t played_time_ms,
                       std::string_view description, Ok<BackendSavedGame> ok, Fail fail);
 
-  // A usage event with text parameters; the session may be empty.
+  // A usage event with its named text parameters; the session, when not empty, ties it to the
+  // player's account.
   void ReportEvent(std::string_view session, std::string_view name,
-                   const std::map<std::string, std::string>& parameters, Ok<bool> ok, Fail fail);
+                   const std::vector<std::pair<std::string, std::string>>& parameters,
+                   std::function<void()> ok, Fail fail);
 
  private:
   void Send(std::string method, std::string path, std::string body, std::string_view session,

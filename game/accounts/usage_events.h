@@ -1,30 +1,42 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace bs {
 
-class BackendClient;
 class World;
 
-// The usage-statistics service, one per World (world.Context<UsageEvents>()): custom events with
-// a name and named text parameters, sent to the backend, with the player's session when there
-// is one. Nothing waits for them; a refused event is one log line.
+// The game's usage statistics: custom events with a name and named text parameters ("1. Ship"
+// with the ship bought, "TutorialOver"). Where they go is the sink's business; the game only
+// reports them and never waits for an answer.
 class UsageEvents {
  public:
-  explicit UsageEvents(World& world);
-  ~UsageEvents();
+  using Parameters = std::vector<std::pair<std::string, std::string>>;
 
-  void CustomEvent(std::string_view name, const std::map<std::string, std::string>& parameters);
+  virtual ~UsageEvents() = default;
+  virtual void Report(std::string_view name, const Parameters& parameters) = 0;
+
+  // The World's sink: the backend's event endpoint unless another one was set.
+  static UsageEvents& Of(World& world);
+  static void Set(World& world, std::unique_ptr<UsageEvents> sink);
+};
+
+// Sends each event to the backend, tied to the player's account while a session is known. A
+// failed report is only logged: statistics never trouble the player.
+class BackendUsageEvents final : public UsageEvents {
+ public:
+  explicit BackendUsageEvents(World& world);
+  ~BackendUsageEvents() override;
+  void Report(std::string_view name, const Parameters& parameters) override;
 
  private:
-  BackendClient& Backend();
-
+  class Client;
   World& world_;
-  std::unique_ptr<BackendClient> backend_;
+  std::unique_ptr<Client> client_;
 };
 
 }  // namespace bs

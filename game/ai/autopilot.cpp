@@ -21,7 +21,6 @@ bool AutopilotShip(World& world, GameObject& ship) {
   }
   AddAiCaptain(ship);
   if (ship.GetComponent<Autopilot>() == nullptr) ship.AddComponent<Autopilot>();
-  if (ShipThrottle* throttle = world.Find<ShipThrottle>()) throttle->SetThrottle(1.0f);
   world.log().Info("autopilot: an AI captain sails " + ship.name());
   return true;
 }
@@ -33,6 +32,8 @@ void Autopilot::Awake() {
 }
 
 void Autopilot::spawnMyShip(float, float, int, int, Vec3, Quat, Vec3, const net::MessageInfo&) {
+  // Full ahead, as a player sets out: a screen may start its speed slider at rest.
+  if (ShipThrottle* throttle = world().Find<ShipThrottle>()) throttle->SetThrottle(1.0f);
   if (auto* captain = GetComponent<AI>()) captain->StartAi();
 }
 

@@ -29,8 +29,9 @@ struct AutopilotSetting {
 // scene's own value). Returns whether the ship went on autopilot.
 bool AutopilotShip(World& world, GameObject& ship);
 
-// Starts the captain whenever the ship is announced with "spawnMyShip" on this peer: its
-// placement and every respawn. A sunk ship is inactive, which stops the captain's routines.
+// Sets the speed slider full ahead and starts the captain whenever the ship is announced with
+// "spawnMyShip" on this peer: its placement and every respawn. A sunk ship is inactive, which stops
+// the captain's routines.
 class Autopilot : public Component {
  public:
   void Awake() override;

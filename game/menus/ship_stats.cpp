@@ -328,7 +328,7 @@ bool ShipStats::ClickBuyShip() {
   int markers = 0;
   for (std::string_view marker : kMarkerShips) markers += ShipCatalogue::IsOwned(w, marker) ? 1 : 0;
   const std::string event = PurchaseEventName(markers);
-  w.Context<UsageEvents>().CustomEvent(event, {{"ShipsName", name}});
+  UsageEvents::Of(w).Report(event, {{"ShipsName", name}});
   w.log().Info(event + "  " + name);
   BuildLists();
   w.Context<PurchaseNotification>().Raise();

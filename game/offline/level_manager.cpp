@@ -1,5 +1,7 @@
 #include "game/offline/level_manager.h"
 
+#include <string>
+
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
 #include "game/data/pref_keys.h"
@@ -35,6 +37,8 @@ void Level_Manager::Update() {
   LevelGoals* goals = LevelGoals::instance(world());
   if (goals == nullptr || goals->totalMonsters > 0) return;
   gameend = 2;
+  world().log().Info("level " + std::to_string(selectedlevel + 1) +
+                     " won: every counted enemy is sunk");
   StartRoutine("ShowComplete", ShowComplete());
 }
 

@@ -30,6 +30,7 @@
 #include "game/online/net_status_label.h"
 #include "game/online/ping_check.h"
 #include "game/online/spawn_order.h"
+#include "game/online/tutorial_lessons.h"
 #include "game/ships/player_follower.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_game_stats.h"
@@ -279,6 +280,7 @@ void BattleController::PlaceFirstTime(GameObject& ship) {
 void BattleController::PlaceAfterSinking(GameObject& ship) {
   BattleMap* map = battleMap.get();
   if (IsLevel) {
+    world().log().Info("level lost: the player's ship sank");
     SetShown(levelfail.get(), true);
     if (net::NetworkService* network = Network()) network->Disconnect();
     return;
@@ -458,6 +460,7 @@ Routine BattleController::respawnAiShip(float delay, Ref<GameObject> ship) {
   GameObject* sunk = ship.get();
   if (sunk == nullptr) co_return;
   if (IS_TUTORIAL_) {
+    if (TutorialLessons* lessons = world().Find<TutorialLessons>()) lessons->ShipDestroyed(*sunk);
     world().Destroy(sunk);
     co_return;
   }

@@ -38,7 +38,8 @@ struct MessageInfo;
 // short capital-letter texts on the status label.
 //
 // In the offline scenes (the tutorial and the campaign levels) the same controller runs with the
-// networking service in offline mode, the player's ship set out at the scene's spawn point.
+// networking service in offline mode, the player's ship set out at the scene's spawn point; a
+// sunk AI ship is reported to the tutorial's lessons, where there are any, and removed.
 class BattleController : public Component,
                          public BattleControl,
                          public MatchControl,

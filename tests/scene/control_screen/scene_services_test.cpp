@@ -8,10 +8,12 @@
 #include "engine/core/world.h"
 #include "game/control/battle_chat.h"
 #include "game/control/ui_battle.h"
+#include "game/offline/tutorial.h"
 #include "game/online/battle_controller.h"
 #include "game/online/chat.h"
 #include "game/online/match_control.h"
 #include "game/online/team_battle_controller.h"
+#include "game/online/tutorial_lessons.h"
 #include "game/ships/battle_control.h"
 #include "game/ships/battle_scoreboard.h"
 #include "game/ships/ship_services.h"
@@ -77,6 +79,15 @@ BuiltScene TeamBattle() {
   return built;
 }
 
+// The tutorial, which runs offline.
+BuiltScene Tutorial() {
+  BuiltScene built{std::make_unique<World>(), nullptr};
+  RegisterGame(built.world());
+  built.world().scenes().LoadScene("Tutorial");
+  built.world().Step(kFrame);
+  return built;
+}
+
 BuiltScene Screen(bool level) {
   ScreenSetup setup;
   setup.level_screen = level;
@@ -94,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, ShipServices,
     testing::Values(SceneCase{"the Sandbox battle", Sandbox, {}},
                     SceneCase{"the online free-for-all", FreeForAll, {}},
+                    SceneCase{"the tutorial", Tutorial, {}},
                     SceneCase{"the online battle screen's scene", [] { return Screen(false); }, {}},
                     SceneCase{"the campaign level screen's scene", [] { return Screen(true); }, {}},
                     SceneCase{"the Sandbox's sea alone",
@@ -145,6 +157,20 @@ TEST(ShipServices, TheFreeForAllControllerRunsTheMatchAndItsChatClosesForTheGame
   EXPECT_EQ(world.Find<BattleChat>(), world.FindObjectOfType<Chat>());
   EXPECT_EQ(world.Find<ShipThrottle>(), UI_Battle::instance(world));
   EXPECT_EQ(world.FindWithTag("_Scripts")->GetComponent<net::NetworkView>()->viewID(), 1);
+}
+
+TEST(ShipServices, TheTutorialRunsOfflineHearsOfSunkEnemiesAndHasNoChatOrMatchTimer) {
+  BuiltScene scene = Tutorial();
+  World& world = scene.world();
+  auto* controller = world.FindObjectOfType<BattleController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(world.Find<BattleControl>(), controller);
+  EXPECT_TRUE(world.Get<BattleControl>().IsTutorial());
+  EXPECT_EQ(world.Find<TutorialLessons>(), world.FindObjectOfType<bs::Tutorial>());
+  EXPECT_EQ(world.Find<BattleChat>(), nullptr);
+  EXPECT_EQ(world.Find<MatchControl>(), nullptr);
+  EXPECT_EQ(world.Find<ShipThrottle>(), UI_Battle::instance(world));
+  EXPECT_NE(world.Find("Skip"), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/sounds/game_sounds.h"
 #include "engine/core/world.h"
 #include "engine/device/recording_device_backend.h"
 #include "engine/input/input.h"
@@ -17,9 +18,12 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_test_driver.h"
 #include "game/accounts/backend_settings.h"
+#include "game/core/scene_index.h"
 #include "game/menus/main_menu.h"
 #include "platform/http/fake_http_transport.h"
 #include "platform/http/http_system.h"
+#include "scenes/main_menu_scene.h"
+#include "scenes/prefab_catalog.h"
 #include "scenes/scene_catalog.h"
 
 namespace bs::menutest {
@@ -68,7 +72,15 @@ class MenuScene {
     http = transport.get();
     world.AddSystem<HttpSystem>(std::move(transport));
     world.Context<BackendSettings>().version_url = "https://updates.example/version.txt";
-    RegisterGame(world);
+    if (setup.tutorial_scene) {
+      RegisterGame(world);
+    } else {
+      // The game without its tutorial: the menu alone of its scenes.
+      RegisterGameLayers(world);
+      RegisterPrefabs(world);
+      RegisterGameSounds(world);
+      world.scenes().Register("MainMenu", scene_index::kMainMenu, BuildMainMenuScene);
+    }
     world.scenes().Register("BattleMap", 2, [](World& w) { w.log().Info("entered BattleMap"); });
     if (setup.team_battle_scene) {
       world.scenes().Register("TeamBattle", SceneManager::kNoBuildIndex,

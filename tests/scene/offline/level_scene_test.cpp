@@ -78,6 +78,8 @@ TEST(LevelScene, SinkingItsCountedEnemiesWinsTheLevelPaysItsGoldAndUnlocksTheNex
     enemy->GetComponent<NewAIShipController>()->ApplyDamage(10000);
   }
   EXPECT_EQ(goals->totalMonsters, 0);
+  level.world.Step(kFrame);
+  EXPECT_TRUE(level.world.log().Contains("level 1 won: every counted enemy is sunk"));
   level.world.StepSeconds(2.9f);
   EXPECT_FALSE(level.Shown("LevelComplete"));
   level.world.StepSeconds(0.2f);
@@ -115,6 +117,7 @@ TEST(LevelScene, LosingTheShipShowsTheFailedPanelTenSecondsLaterAndDisconnects) 
   EXPECT_FALSE(level.Shown("LevelFailed"));
   level.world.StepSeconds(0.2f);
   EXPECT_TRUE(level.Shown("LevelFailed"));
+  EXPECT_TRUE(level.world.log().Contains("level lost: the player's ship sank"));
   EXPECT_FALSE(level.world.System<net::NetworkService>().inRoom()) << "disconnected";
   level.world.StepSeconds(0.6f);
   EXPECT_EQ(AdvertService::Of(level.world).interstitialRequests(), 1);
