@@ -75,16 +75,20 @@ SeaWater* BuildSea(World& w) {
   return sea->AddComponent<SeaWater>();
 }
 
-// Every ship type's model at the middle of the sea, each with the pivot the menu camera hangs
-// under; only the chosen one is shown.
+// Every ship type's model in one group that the menu sets on open water of its map, each with
+// the pivot the menu camera hangs under; only the chosen one is shown. The models lie a little
+// across the group's heading so that the view from behind takes in the ship's side and the
+// map's middle beyond it.
 void BuildShowcase(World& w, MainMenu& menu) {
   GameObject* camera = w.CreateObject("Main Camera");
   camera->SetTag(Camera::kMainCameraTag);
   camera->AddComponent<Camera>()->SetFarClipPlane(4000.0f);
+  GameObject* showcase = w.CreateObject("MenuShowcase");
+  menu.Showcase = showcase;
   for (const ShowcaseEntry& entry : kShowcase) {
     const ShipDesign* design = FindShipDesign(entry.name);
-    GameObject* model = w.CreateObject(std::string(entry.name));
-    model->transform().SetEulerAngles({0, 200, 0});
+    GameObject* model = w.CreateObject(std::string(entry.name), showcase);
+    model->transform().SetLocalEulerAngles({0, 20, 0});
     art::AttachShipArt(w, *model, entry.name, design != nullptr ? design->broadside_barrels : 3);
     GameObject* pivot = w.CreateObject("CameraPivot", model);
     pivot->transform().SetLocalPosition({0, 5, 0});

@@ -74,6 +74,7 @@ void MainMenu::Start() {
   StartRoutine("Banner", BannerRoutine());
   UpdateName();
   if (BattleMap* map = BackgroundMap.get()) map->CreateRandomMap();
+  PlaceShowcase();
   const int level = QualitySettings::Of(w).GetQualityLevel();
   if (level >= 1 && level <= 3) ApplyGraphics(level - 1);
   GameData& data = GameData::Of(w);
@@ -396,6 +397,16 @@ void MainMenu::ShowMyShip() {
   }
   // A damaged choice still shows the first ship rather than an empty sea.
   if (!shown && !ShipModels.empty()) SetShown(ShipModels.front().get(), true);
+}
+
+void MainMenu::PlaceShowcase() {
+  GameObject* showcase = Showcase.get();
+  BattleMap* map = BackgroundMap.get();
+  if (showcase == nullptr || map == nullptr || map->SpawnPlaces.empty()) return;
+  GameObject* place = map->SpawnPlaces.front().get();
+  if (place == nullptr) return;
+  showcase->transform().SetPositionAndRotation(place->transform().position(),
+                                               place->transform().rotation());
 }
 
 // --- animated windows
