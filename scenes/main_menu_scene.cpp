@@ -112,8 +112,9 @@ void BuildShowcase(World& w, MainMenu& menu) {
       camera->transform().SetParent(model->transform().Find("CameraPivot"), false);
     }
   }
-  camera->transform().SetLocalPosition({0, 9, -46});
-  camera->transform().SetLocalEulerAngles({10, 0, 0});
+  // Off the stern quarter, so the hull shows its side and the sails stand clear of the sky.
+  camera->transform().SetLocalPosition({-19, 9, -42});
+  camera->transform().SetLocalEulerAngles({10, 24, 0});
 }
 
 AudioSource* Sound(World& w, const std::string& name, GameObject* parent, std::string_view clip,

@@ -47,7 +47,7 @@ const char* CommandLineUsage() {
          "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--prefs DIR]\n"
          "                 [--script NAME] [--open-urls] [--state-digest] [--autopilot]\n"
          "  --headless        run without a window on simulated time\n"
-         "  --scene NAME      scene to load first (default Sandbox)\n"
+         "  --scene NAME      scene to load first (default MainMenu)\n"
          "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
          "                    (default 10), real time in the window (default: until closed)\n"
          "  --frames N        frames to run instead\n"
@@ -56,8 +56,10 @@ const char* CommandLineUsage() {
          "  --fullscreen      fill the screen\n"
          "  --screenshot FILE save the last frame drawn as a PNG\n"
          "  --prefs DIR       folder of the preference file\n"
-         "  --script NAME     play a scripted moment of the Sandbox battle and end the run:\n"
-         "                    aim, broadside or explosion (for screenshots)\n"
+         "  --script NAME     play a scripted moment and end the run (for screenshots): of the\n"
+         "                    Sandbox battle (the scene unless --scene is given) aim,\n"
+         "                    broadside, explosion, sinking-blast, sinking-wreckage or\n"
+         "                    sinking-under\n"
          "  --open-urls       open the game's links in the system browser (default: only log\n"
          "                    them; needs the window)\n"
          "  --state-digest    at the end, print a fingerprint of every ship's pose and health\n"
@@ -69,6 +71,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine options;
   bool have_seconds = false;
   bool have_frames = false;
+  bool have_scene = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -84,6 +87,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--scene") {
       if (!value(text) || text.empty()) return {std::nullopt, "--scene needs a scene name"};
       options.scene = text;
+      have_scene = true;
     } else if (arg == "--seconds") {
       double seconds = 0.0;
       if (!value(text) || !ParseSeconds(text, seconds)) {
@@ -134,6 +138,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return {std::nullopt, "unknown option " + arg};
     }
   }
+  // The scripted moments are the Sandbox battle's.
+  if (!options.script.empty() && !have_scene) options.scene = "Sandbox";
   if (have_seconds && have_frames) return {std::nullopt, "give --seconds or --frames, not both"};
   if (options.headless && !options.screenshot.empty()) {
     return {std::nullopt, "--screenshot needs the window: leave out --headless"};

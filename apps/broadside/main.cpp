@@ -16,8 +16,11 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
+#include "game/accounts/backend_settings.h"
 #include "game/ai/autopilot.h"
 #include "game/core/state_digest.h"
+#include "platform/http/beast_http_transport.h"
+#include "platform/http/http_system.h"
 #include "platform/prefs/file_preference_backend.h"
 #include "platform/websocket/room_server_settings.h"
 #include "platform/websocket/websocket_room_client.h"
@@ -54,12 +57,17 @@ int main(int argc, char** argv) {
   const std::uint64_t seed = bs::RunSeed(options.seed);
   bs::World world(seed);
   world.log().SetEcho(&std::cout);
+  const auto environment = [](std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  };
   // The one networking service: online scenes connect to the configured room server when they
   // ask, offline scenes switch it to offline mode.
-  bs::AddRoomClient(world, bs::RoomServerSettings([](std::string_view name) {
-                      const char* value = std::getenv(std::string(name).c_str());
-                      return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-                    }));
+  bs::AddRoomClient(world, bs::RoomServerSettings(environment));
+  // Web requests: the leaderboard client, the version check and the house adverts reach the
+  // configured backend through them.
+  world.Context<bs::BackendSettings>().ApplyOverrides(environment);
+  world.AddSystem<bs::HttpSystem>(std::make_unique<bs::BeastHttpTransport>());
   bs::AutopilotSetting::Of(world).on = options.autopilot;
   // Headless runs keep their preferences in memory unless a folder is given.
   if (!options.prefs.empty() || !options.headless) {
