@@ -28,9 +28,13 @@
 #include "game/core/battle_bonus.h"
 #include "game/data/player_stats.h"
 #include "game/effects/spinner.h"
+#include "game/menus/admanager.h"
+#include "game/menus/advert_banner.h"
 #include "game/menus/bonus_text.h"
+#include "game/menus/freerewardscript.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/main_menu_ship.h"
+#include "game/menus/reward_video.h"
 #include "game/online/battle_map.h"
 #include "game/online/sea_water.h"
 #include "scenes/controls_screen.h"
@@ -279,12 +283,40 @@ void BuildWindows(World& w, MainMenu& menu, GameObject* root, GameObject* main) 
   menu.loadingAdImage = loading;
 }
 
+// The free gold of a rewarded video, the hourly bonus button with its flying coin, and the
+// banner that the menu shows 2 s after it starts.
+void BuildRewards(World& w, MainMenu& menu, GameObject* scripts, GameObject* root, GameObject* main,
+                  Text* gold) {
+  auto* free_reward = scripts->AddComponent<freerewardscript>();
+  MenuButton(
+      w, "watchvideo", main, "FREE GOLD", {-510, 140}, {220, 64},
+      [free_reward] { free_reward->watchvideo(); }, 24, kAccentColor);
+
+  auto* bonus = scripts->AddComponent<RewardVideo>();
+  Button* bonus_button = MenuButton(
+      w, "BonusBtn", main, "BONUS", {-510, 60}, {220, 64},
+      [bonus] { bonus->ClickShowRewardedAd(); }, 24);
+  bonus->BonusBtn = bonus_button;
+  GameObject* coin = Panel(w, "GoldAnimated", root, {}, {120, 50}, false, {0.3f, 0.2f, 0.0f, 0.9f});
+  Label(w, "GoldTxt", coin, "", {}, {120, 50}, 26, kGold);
+  bonus->GoldAnimated = coin;
+  bonus->EndTransform = &gold->gameObject();
+
+  auto* banner = scripts->AddComponent<AdvertBanner>();
+  banner->position = BannerPosition::kTopRight;
+  banner->SetEnabled(false);
+  menu.BannerAdvert = banner;
+}
+
 }  // namespace
 
 void BuildMainMenuScene(World& world) {
   World& w = world;
   ui::InstallUiSystems(w);
   if (!w.prefabs().Has("Etruscan")) content::RegisterMapPrefabs(w);
+
+  // The advert manager of the whole run: the first one made survives, later menus' are dropped.
+  w.CreateObject("admanager")->AddComponent<admanager>();
 
   GameObject* scripts = w.CreateObject("MainMenu");
   scripts->SetActive(false);
@@ -389,6 +421,7 @@ void BuildMainMenuScene(World& world) {
   BuildSettings(w, *menu, root, main);
   BuildShopPlaces(w, *menu, root);
   BuildWindows(w, *menu, root, main);
+  BuildRewards(w, *menu, scripts, root, main, gold);
 
   world.services().Provide<MainMenu>(*menu);
   scripts->SetActive(true);

@@ -16,7 +16,7 @@
 #include "game/data/player_stats.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
-#include "game/menus/advert_service.h"
+#include "game/menus/admanager.h"
 #include "game/menus/bonus_text.h"
 #include "game/menus/menu_links.h"
 #include "game/online/battle_map.h"
@@ -532,7 +532,7 @@ void MainMenu::showad() {
   SetShown(loadingAdImage.get(), true);
   Invoke("showad", kLoadingAdSeconds, [this] {
     SetShown(loadingAdImage.get(), false);
-    AdvertService::Of(world()).ShowGenericVideoAd();
+    admanager::Of(world()).ShowGenericVideoAd();
   });
 }
 
