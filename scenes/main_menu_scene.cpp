@@ -15,6 +15,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/mesh_shapes.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/prefs/preferences.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -27,6 +28,9 @@
 #include "game/accounts/version_control.h"
 #include "game/core/battle_bonus.h"
 #include "game/data/player_stats.h"
+#include "game/data/pref_keys.h"
+#include "game/effects/ocean_sound.h"
+#include "game/effects/sound_ambient_fade_in.h"
 #include "game/effects/spinner.h"
 #include "game/menus/admanager.h"
 #include "game/menus/advert_banner.h"
@@ -47,6 +51,9 @@ using namespace menu_widgets;
 
 constexpr Vec2 kReference{1280, 720};
 constexpr float kSeaSize = 6000.0f;
+// Where the sea is heard from, and how loud the rigging creaks with sound on.
+constexpr float kOceanSoundHeight = 12.0f;
+constexpr float kRiggingVolume = 0.3f;
 
 // What each ship type's showcase model carries for the ship shop and the gun shop.
 struct ShowcaseEntry {
@@ -129,6 +136,26 @@ AudioSource* Sound(World& w, const std::string& name, GameObject* parent, std::s
   if (clip.empty()) return source;
   if (AudioClipHandle found = AudioClips::Of(w).Find(clip)) source->SetClip(found);
   return source;
+}
+
+// The sea round the showcase, quieter the higher it is heard (with music on), and the ship's
+// rigging creaking in the swell, faded in as the menu opens (with sound on).
+void BuildAmbience(World& w) {
+  GameObject* sea = w.CreateObject("OceanSound");
+  sea->transform().SetPosition({0, kOceanSoundHeight, 0});
+  auto* wash = sea->AddComponent<AudioSource>();
+  wash->SetLoop(true);
+  wash->SetPlayOnAwake(true);
+  if (AudioClipHandle clip = AudioClips::Of(w).Find(game_sounds::kSeaAmbience)) wash->SetClip(clip);
+  sea->AddComponent<OceanSound>();
+
+  AudioSource* creak = Sound(w, "RiggingAmbience", nullptr, game_sounds::kShipRopes, true);
+  creak->gameObject().AddComponent<SoundAmbientFadeIn>();
+  const Preferences& prefs = Preferences::Of(w);
+  creak->SetVolume(
+      prefs.GetInt(pref_keys::kSoundsInMenu.name, pref_keys::kSoundsInMenu.default_value) == 1
+          ? kRiggingVolume
+          : 0.0f);
 }
 
 // A top-ten table: rows "0" to "9" and the player's own row "10" with "Name", "Score" and "Rank".
@@ -329,9 +356,10 @@ void BuildMainMenuScene(World& world) {
 
   menu->clickMenuSound = Sound(w, "clickMenuSound", scripts, game_sounds::kClick, false);
   menu->clickBuySound = Sound(w, "clickBuySound", scripts, game_sounds::kPurchase, false);
-  menu->MusicSound1 = Sound(w, "MusicSound1", scripts, {}, true);
-  menu->MusicSound2 = Sound(w, "MusicSound2", scripts, {}, true);
-  menu->MusicSound3 = Sound(w, "MusicSound3", scripts, {}, true);
+  menu->MusicSound1 = Sound(w, "MusicSound1", scripts, game_sounds::kMenuMusic1, true);
+  menu->MusicSound2 = Sound(w, "MusicSound2", scripts, game_sounds::kMenuMusic2, true);
+  menu->MusicSound3 = Sound(w, "MusicSound3", scripts, game_sounds::kMenuMusic3, true);
+  BuildAmbience(w);
 
   Canvas* canvas = ui::CreateCanvas(w, "MainMenu Canvas", kReference);
   GameObject* root = &canvas->gameObject();
