@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/screenshot_script.h"
 
 namespace bs {
@@ -59,7 +60,7 @@ const char* CommandLineUsage() {
          "  --script NAME     play a scripted moment and end the run (for screenshots): of the\n"
          "                    Sandbox battle (the scene unless --scene is given) aim,\n"
          "                    broadside, explosion, sinking-blast, sinking-wreckage or\n"
-         "                    sinking-under\n"
+         "                    sinking-under; of the main menu controls or rewarded-video\n"
          "  --open-urls       open the game's links in the system browser (default: only log\n"
          "                    them; needs the window)\n"
          "  --state-digest    at the end, print a fingerprint of every ship's pose and health\n"
@@ -130,16 +131,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(text) || text.empty()) return {std::nullopt, "--prefs needs a folder"};
       options.prefs = text;
     } else if (arg == "--script") {
-      if (!value(text) || !ScreenshotScript::KindNamed(text)) {
-        return {std::nullopt, std::string("--script needs one of: ") + ScreenshotScript::Names()};
+      if (!value(text) ||
+          (!ScreenshotScript::KindNamed(text) && !MenuScreenshotScript::KindNamed(text))) {
+        return {std::nullopt, std::string("--script needs one of: ") + ScreenshotScript::Names() +
+                                  ", " + MenuScreenshotScript::Names()};
       }
       options.script = text;
     } else {
       return {std::nullopt, "unknown option " + arg};
     }
   }
-  // The scripted moments are the Sandbox battle's.
-  if (!options.script.empty() && !have_scene) options.scene = "Sandbox";
+  // Each scripted moment belongs to its scene.
+  if (!options.script.empty() && !have_scene) {
+    options.scene = MenuScreenshotScript::KindNamed(options.script) ? "MainMenu" : "Sandbox";
+  }
   if (have_seconds && have_frames) return {std::nullopt, "give --seconds or --frames, not both"};
   if (options.headless && !options.screenshot.empty()) {
     return {std::nullopt, "--screenshot needs the window: leave out --headless"};

@@ -10,6 +10,7 @@
 
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/headless_run.h"
+#include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
 #include "apps/broadside/stop_signals.h"
@@ -93,7 +94,9 @@ int main(int argc, char** argv) {
     std::cerr << "\n";
     return 2;
   }
-  if (!options.script.empty()) {
+  if (auto menu_kind = bs::MenuScreenshotScript::KindNamed(options.script)) {
+    bs::MenuScreenshotScript::Add(world, *menu_kind);
+  } else if (!options.script.empty()) {
     bs::ScreenshotScript::Add(world, *bs::ScreenshotScript::KindNamed(options.script));
   }
 #ifdef BROADSIDE_WINDOW

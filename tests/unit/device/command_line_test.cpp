@@ -30,7 +30,10 @@ TEST(CommandLineTest, TheGameOpensOnTheMainMenuUnlessAnotherSceneIsNamed) {
 
   ParsedCommandLine scripted = ParseCommandLine({"--script", "aim"});
   ASSERT_TRUE(scripted.options) << scripted.error;
-  EXPECT_EQ(scripted.options->scene, "Sandbox") << "the scripted moments are the Sandbox's";
+  EXPECT_EQ(scripted.options->scene, "Sandbox") << "the battle's moments are the Sandbox's";
+  ParsedCommandLine menu_moment = ParseCommandLine({"--script", "rewarded-video"});
+  ASSERT_TRUE(menu_moment.options) << menu_moment.error;
+  EXPECT_EQ(menu_moment.options->scene, "MainMenu");
 }
 
 TEST(CommandLineTest, OpenUrlsIsRefusedForHeadlessRuns) {
