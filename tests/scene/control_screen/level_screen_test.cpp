@@ -4,8 +4,8 @@
 
 #include "engine/ui/slider.h"
 #include "game/ships/ship_throttle.h"
-#include "tests/scene/menus/fake_advert_networks.h"
 #include "tests/scene/control_screen/screen_scene.h"
+#include "tests/scene/menus/fake_advert_networks.h"
 
 namespace bs::screentest {
 namespace {
