@@ -184,6 +184,7 @@ std::span<const Api::Endpoint> Api::Endpoints() {
       {"GET", "/v1/saves/{player}/{name}", &Api::ReadSave, kSession, kFast, "read_save"},
       {"PUT", "/v1/saves/{player}/{name}", &Api::WriteSave, kSession, kFast, "write_save"},
       {"POST", "/v1/events", &Api::Event, kService, kFast, "event"},
+      {"GET", "/v1/adverts/house", &Api::HouseAdvert, kService, kFast, "house_advert"},
       {"GET", "/version.txt", &Api::Version, kAnyone, kFast, "version"},
       {"GET", "/healthz", &Api::Health, kAnyone, kFast, "healthz"},
       {"GET", "/metrics", &Api::MetricsText, kAnyone, kFast, "metrics"},
@@ -646,6 +647,17 @@ HttpResponse Api::Event(Call& call) {
   if (user) user_view = *user;
   parts_.storage.InsertEvent(name, parameters.dump(), user_view, parts_.clock());
   return JsonAnswer(202, {{"accepted", true}});
+}
+
+HttpResponse Api::HouseAdvert(Call& call) {
+  const std::int64_t after = QueryNumber(call.query, "after", 0, 0, 999999999);
+  std::optional<HouseAdvertRecord> advert = parts_.storage.NextHouseAdvert(after);
+  if (!advert) throw ApiError{404, "not_found", "there is no house advert"};
+  return JsonAnswer(200, {{"advert",
+                           {{"id", advert->id},
+                            {"title", advert->title},
+                            {"picture", advert->picture},
+                            {"target", advert->target}}}});
 }
 
 HttpResponse Api::Version(Call&) {

@@ -97,6 +97,7 @@ class Api {
   HttpResponse ReadSave(Call& call);
   HttpResponse WriteSave(Call& call);
   HttpResponse Event(Call& call);
+  HttpResponse HouseAdvert(Call& call);
   HttpResponse Version(Call& call);
   HttpResponse Health(Call& call);
   HttpResponse MetricsText(Call& call);

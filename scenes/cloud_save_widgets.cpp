@@ -18,10 +18,10 @@ void BuildCloudSaveWidgets(World& w, MainMenu& menu, GameObject* scripts, GameOb
                            GameObject* main) {
   auto* cloud = scripts->AddComponent<CloudSave>();
   Button* log_in = MenuButton(
-      w, "ClickLogIn", main, "", {-550, 160}, {150, 50}, [cloud] { cloud->ClickLogIn(); }, 20);
+      w, "ClickLogIn", main, "", {-550, -20}, {150, 50}, [cloud] { cloud->ClickLogIn(); }, 20);
   cloud->LogInTxt = log_in->transform().Find("Text")->gameObject().GetComponent<Text>();
   MenuButton(
-      w, "ClickShowAchi", main, "ACHIEVEMENTS", {-385, 160}, {170, 50},
+      w, "ClickShowAchi", main, "ACHIEVEMENTS", {-385, -20}, {170, 50},
       [cloud] { cloud->ClickShowAchi(); }, 18);
 
   auto* achievements = scripts->AddComponent<AchievementsPanel>();

@@ -15,6 +15,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/mesh_shapes.h"
 #include "engine/physics/plane_collider.h"
+#include "engine/prefs/preferences.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -27,10 +28,17 @@
 #include "game/accounts/version_control.h"
 #include "game/core/battle_bonus.h"
 #include "game/data/player_stats.h"
+#include "game/data/pref_keys.h"
+#include "game/effects/ocean_sound.h"
+#include "game/effects/sound_ambient_fade_in.h"
 #include "game/effects/spinner.h"
+#include "game/menus/admanager.h"
+#include "game/menus/advert_banner.h"
 #include "game/menus/bonus_text.h"
+#include "game/menus/freerewardscript.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/main_menu_ship.h"
+#include "game/menus/reward_video.h"
 #include "game/online/battle_map.h"
 #include "game/online/sea_water.h"
 #include "scenes/cloud_save_widgets.h"
@@ -45,6 +53,9 @@ using namespace menu_widgets;
 
 constexpr Vec2 kReference{1280, 720};
 constexpr float kSeaSize = 6000.0f;
+// Where the sea is heard from, and how loud the rigging creaks with sound on.
+constexpr float kOceanSoundHeight = 12.0f;
+constexpr float kRiggingVolume = 0.3f;
 
 // What each ship type's showcase model carries for the ship shop and the gun shop.
 struct ShowcaseEntry {
@@ -77,16 +88,20 @@ SeaWater* BuildSea(World& w) {
   return sea->AddComponent<SeaWater>();
 }
 
-// Every ship type's model at the middle of the sea, each with the pivot the menu camera hangs
-// under; only the chosen one is shown.
+// Every ship type's model in one group that the menu sets on open water of its map, each with
+// the pivot the menu camera hangs under; only the chosen one is shown. The models lie a little
+// across the group's heading so that the view from behind takes in the ship's side and the
+// map's middle beyond it.
 void BuildShowcase(World& w, MainMenu& menu) {
   GameObject* camera = w.CreateObject("Main Camera");
   camera->SetTag(Camera::kMainCameraTag);
   camera->AddComponent<Camera>()->SetFarClipPlane(4000.0f);
+  GameObject* showcase = w.CreateObject("MenuShowcase");
+  menu.Showcase = showcase;
   for (const ShowcaseEntry& entry : kShowcase) {
     const ShipDesign* design = FindShipDesign(entry.name);
-    GameObject* model = w.CreateObject(std::string(entry.name));
-    model->transform().SetEulerAngles({0, 200, 0});
+    GameObject* model = w.CreateObject(std::string(entry.name), showcase);
+    model->transform().SetLocalEulerAngles({0, 20, 0});
     art::AttachShipArt(w, *model, entry.name, design != nullptr ? design->broadside_barrels : 3);
     GameObject* pivot = w.CreateObject("CameraPivot", model);
     pivot->transform().SetLocalPosition({0, 5, 0});
@@ -110,8 +125,9 @@ void BuildShowcase(World& w, MainMenu& menu) {
       camera->transform().SetParent(model->transform().Find("CameraPivot"), false);
     }
   }
-  camera->transform().SetLocalPosition({0, 9, -46});
-  camera->transform().SetLocalEulerAngles({10, 0, 0});
+  // Off the stern quarter, so the hull shows its side and the sails stand clear of the sky.
+  camera->transform().SetLocalPosition({-19, 9, -42});
+  camera->transform().SetLocalEulerAngles({10, 24, 0});
 }
 
 AudioSource* Sound(World& w, const std::string& name, GameObject* parent, std::string_view clip,
@@ -122,6 +138,26 @@ AudioSource* Sound(World& w, const std::string& name, GameObject* parent, std::s
   if (clip.empty()) return source;
   if (AudioClipHandle found = AudioClips::Of(w).Find(clip)) source->SetClip(found);
   return source;
+}
+
+// The sea round the showcase, quieter the higher it is heard (with music on), and the ship's
+// rigging creaking in the swell, faded in as the menu opens (with sound on).
+void BuildAmbience(World& w) {
+  GameObject* sea = w.CreateObject("OceanSound");
+  sea->transform().SetPosition({0, kOceanSoundHeight, 0});
+  auto* wash = sea->AddComponent<AudioSource>();
+  wash->SetLoop(true);
+  wash->SetPlayOnAwake(true);
+  if (AudioClipHandle clip = AudioClips::Of(w).Find(game_sounds::kSeaAmbience)) wash->SetClip(clip);
+  sea->AddComponent<OceanSound>();
+
+  AudioSource* creak = Sound(w, "RiggingAmbience", nullptr, game_sounds::kShipRopes, true);
+  creak->gameObject().AddComponent<SoundAmbientFadeIn>();
+  const Preferences& prefs = Preferences::Of(w);
+  creak->SetVolume(
+      prefs.GetInt(pref_keys::kSoundsInMenu.name, pref_keys::kSoundsInMenu.default_value) == 1
+          ? kRiggingVolume
+          : 0.0f);
 }
 
 // A top-ten table: rows "0" to "9" and the player's own row "10" with "Name", "Score" and "Rank".
@@ -267,12 +303,40 @@ void BuildWindows(World& w, MainMenu& menu, GameObject* root, GameObject* main) 
   menu.loadingAdImage = loading;
 }
 
+// The free gold of a rewarded video, the hourly bonus button with its flying coin, and the
+// banner that the menu shows 2 s after it starts.
+void BuildRewards(World& w, MainMenu& menu, GameObject* scripts, GameObject* root, GameObject* main,
+                  Text* gold) {
+  auto* free_reward = scripts->AddComponent<freerewardscript>();
+  MenuButton(
+      w, "watchvideo", main, "FREE GOLD", {-510, 140}, {220, 64},
+      [free_reward] { free_reward->watchvideo(); }, 24, kAccentColor);
+
+  auto* bonus = scripts->AddComponent<RewardVideo>();
+  Button* bonus_button = MenuButton(
+      w, "BonusBtn", main, "BONUS", {-510, 60}, {220, 64},
+      [bonus] { bonus->ClickShowRewardedAd(); }, 24);
+  bonus->BonusBtn = bonus_button;
+  GameObject* coin = Panel(w, "GoldAnimated", root, {}, {120, 50}, false, {0.3f, 0.2f, 0.0f, 0.9f});
+  Label(w, "GoldTxt", coin, "", {}, {120, 50}, 26, kGold);
+  bonus->GoldAnimated = coin;
+  bonus->EndTransform = &gold->gameObject();
+
+  auto* banner = scripts->AddComponent<AdvertBanner>();
+  banner->position = BannerPosition::kTopRight;
+  banner->SetEnabled(false);
+  menu.BannerAdvert = banner;
+}
+
 }  // namespace
 
 void BuildMainMenuScene(World& world) {
   World& w = world;
   ui::InstallUiSystems(w);
   if (!w.prefabs().Has("Etruscan")) content::RegisterMapPrefabs(w);
+
+  // The advert manager of the whole run: the first one made survives, later menus' are dropped.
+  w.CreateObject("admanager")->AddComponent<admanager>();
 
   GameObject* scripts = w.CreateObject("MainMenu");
   scripts->SetActive(false);
@@ -285,9 +349,10 @@ void BuildMainMenuScene(World& world) {
 
   menu->clickMenuSound = Sound(w, "clickMenuSound", scripts, game_sounds::kClick, false);
   menu->clickBuySound = Sound(w, "clickBuySound", scripts, game_sounds::kPurchase, false);
-  menu->MusicSound1 = Sound(w, "MusicSound1", scripts, {}, true);
-  menu->MusicSound2 = Sound(w, "MusicSound2", scripts, {}, true);
-  menu->MusicSound3 = Sound(w, "MusicSound3", scripts, {}, true);
+  menu->MusicSound1 = Sound(w, "MusicSound1", scripts, game_sounds::kMenuMusic1, true);
+  menu->MusicSound2 = Sound(w, "MusicSound2", scripts, game_sounds::kMenuMusic2, true);
+  menu->MusicSound3 = Sound(w, "MusicSound3", scripts, game_sounds::kMenuMusic3, true);
+  BuildAmbience(w);
 
   Canvas* canvas = ui::CreateCanvas(w, "MainMenu Canvas", kReference);
   GameObject* root = &canvas->gameObject();
@@ -379,6 +444,7 @@ void BuildMainMenuScene(World& world) {
   BuildLevelPlace(w, *menu, root);
   BuildCloudSaveWidgets(w, *menu, scripts, root, main);
   BuildWindows(w, *menu, root, main);
+  BuildRewards(w, *menu, scripts, root, main, gold);
 
   world.services().Provide<MainMenu>(*menu);
   scripts->SetActive(true);

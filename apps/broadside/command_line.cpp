@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/screenshot_script.h"
 
 namespace bs {
@@ -48,7 +49,7 @@ const char* CommandLineUsage() {
          "                 [--script NAME] [--open-urls] [--state-digest] [--autopilot]\n"
          "                 [--chat TEXT]\n"
          "  --headless        run without a window on simulated time\n"
-         "  --scene NAME      scene to load first (default Sandbox)\n"
+         "  --scene NAME      scene to load first (default MainMenu)\n"
          "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
          "                    (default 10), real time in the window (default: until closed)\n"
          "  --frames N        frames to run instead\n"
@@ -57,8 +58,10 @@ const char* CommandLineUsage() {
          "  --fullscreen      fill the screen\n"
          "  --screenshot FILE save the last frame drawn as a PNG\n"
          "  --prefs DIR       folder of the preference file\n"
-         "  --script NAME     play a scripted moment of the Sandbox battle and end the run:\n"
-         "                    aim, broadside or explosion (for screenshots)\n"
+         "  --script NAME     play a scripted moment and end the run (for screenshots): of the\n"
+         "                    Sandbox battle (the scene unless --scene is given) aim,\n"
+         "                    broadside, explosion, sinking-blast, sinking-wreckage or\n"
+         "                    sinking-under; of the main menu controls or rewarded-video\n"
          "  --open-urls       open the game's links in the system browser (default: only log\n"
          "                    them; needs the window)\n"
          "  --state-digest    at the end, print a fingerprint of every ship's pose and health\n"
@@ -71,6 +74,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine options;
   bool have_seconds = false;
   bool have_frames = false;
+  bool have_scene = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -86,6 +90,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--scene") {
       if (!value(text) || text.empty()) return {std::nullopt, "--scene needs a scene name"};
       options.scene = text;
+      have_scene = true;
     } else if (arg == "--seconds") {
       double seconds = 0.0;
       if (!value(text) || !ParseSeconds(text, seconds)) {
@@ -131,13 +136,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(text) || text.empty()) return {std::nullopt, "--prefs needs a folder"};
       options.prefs = text;
     } else if (arg == "--script") {
-      if (!value(text) || !ScreenshotScript::KindNamed(text)) {
-        return {std::nullopt, std::string("--script needs one of: ") + ScreenshotScript::Names()};
+      if (!value(text) ||
+          (!ScreenshotScript::KindNamed(text) && !MenuScreenshotScript::KindNamed(text))) {
+        return {std::nullopt, std::string("--script needs one of: ") + ScreenshotScript::Names() +
+                                  ", " + MenuScreenshotScript::Names()};
       }
       options.script = text;
     } else {
       return {std::nullopt, "unknown option " + arg};
     }
+  }
+  // Each scripted moment belongs to its scene.
+  if (!options.script.empty() && !have_scene) {
+    options.scene = MenuScreenshotScript::KindNamed(options.script) ? "MainMenu" : "Sandbox";
   }
   if (have_seconds && have_frames) return {std::nullopt, "give --seconds or --frames, not both"};
   if (options.headless && !options.screenshot.empty()) {

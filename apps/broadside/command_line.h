@@ -11,7 +11,7 @@ namespace bs {
 struct CommandLine {
   bool headless = false;
   bool help = false;
-  std::string scene = "Sandbox";
+  std::string scene = "MainMenu";
   // Frames of 1/60 s to run; from --frames, or --seconds times 60.
   std::int64_t frames = 600;
   // The World's random numbers start from this seed; without --seed a played game draws one from

@@ -10,16 +10,20 @@
 
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/headless_run.h"
+#include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
 #include "apps/broadside/stop_signals.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
+#include "game/accounts/backend_settings.h"
 #include "game/ai/autopilot.h"
 #include "game/core/state_digest.h"
 #include "game/online/chat_line_on_join.h"
 #include "game/ships/ship_turn_log.h"
+#include "platform/http/beast_http_transport.h"
+#include "platform/http/http_system.h"
 #include "platform/prefs/file_preference_backend.h"
 #include "platform/websocket/room_server_settings.h"
 #include "platform/websocket/websocket_room_client.h"
@@ -56,12 +60,17 @@ int main(int argc, char** argv) {
   const std::uint64_t seed = bs::RunSeed(options.seed);
   bs::World world(seed);
   world.log().SetEcho(&std::cout);
+  const auto environment = [](std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  };
   // The one networking service: online scenes connect to the configured room server when they
   // ask, offline scenes switch it to offline mode.
-  bs::AddRoomClient(world, bs::RoomServerSettings([](std::string_view name) {
-                      const char* value = std::getenv(std::string(name).c_str());
-                      return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-                    }));
+  bs::AddRoomClient(world, bs::RoomServerSettings(environment));
+  // Web requests: the leaderboard client, the version check and the house adverts reach the
+  // configured backend through them.
+  world.Context<bs::BackendSettings>().ApplyOverrides(environment);
+  world.AddSystem<bs::HttpSystem>(std::make_unique<bs::BeastHttpTransport>());
   bs::AutopilotSetting::Of(world).on = options.autopilot;
   bs::ChatLineOnJoin::Of(world).line = options.chat;
   // Where every ship turns, for comparing peers (the soak benchmark reads these lines).
@@ -91,7 +100,9 @@ int main(int argc, char** argv) {
     std::cerr << "\n";
     return 2;
   }
-  if (!options.script.empty()) {
+  if (auto menu_kind = bs::MenuScreenshotScript::KindNamed(options.script)) {
+    bs::MenuScreenshotScript::Add(world, *menu_kind);
+  } else if (!options.script.empty()) {
     bs::ScreenshotScript::Add(world, *bs::ScreenshotScript::KindNamed(options.script));
   }
 #ifdef BROADSIDE_WINDOW

@@ -51,6 +51,20 @@ std::vector<Migration> SchemaMigrations(SqlDialect dialect) {
            "UPDATE scores SET change_seq = reached_seq",
            "CREATE INDEX scores_by_change ON scores (change_seq)",
        }},
+      // The game's own adverts, shown between battles and as rewarded videos: the first ones
+      // point players to the game's own pages.
+      {4,
+       {
+           "CREATE TABLE house_adverts (id {id}, title TEXT NOT NULL, picture TEXT NOT NULL, "
+           "target TEXT NOT NULL)",
+           "INSERT INTO house_adverts (title, picture, target) VALUES "
+           "('FIGHT TWELVE CAPTAINS AT ONCE IN TEAM BATTLE', 'advert-team-battle', "
+           "'https://broadside.invalid/team-battle'), "
+           "('THE EMPRESS: SIXTEEN GUNS, ONE CAPTAIN', 'advert-empress', "
+           "'https://broadside.invalid/shipyard'), "
+           "('TELL A FRIEND, MEET THEM AT SEA', 'advert-friends', "
+           "'https://broadside.invalid/invite')",
+       }},
   };
   for (Migration& step : steps) {
     for (std::string& statement : step.statements) statement = ForDialect(statement, dialect);

@@ -53,6 +53,14 @@ struct ScoreRecord {
   std::int64_t change_seq = 0;
 };
 
+// One of the game's own adverts: what its panel shows and where its button leads.
+struct HouseAdvertRecord {
+  std::int64_t id = 0;
+  std::string title;
+  std::string picture;
+  std::string target;
+};
+
 struct SaveRecord {
   std::string player;
   std::string name;

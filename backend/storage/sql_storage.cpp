@@ -374,6 +374,19 @@ class SqlStorage : public Storage {
     });
   }
 
+  std::optional<HouseAdvertRecord> NextHouseAdvert(std::int64_t after) override {
+    std::optional<HouseAdvertRecord> advert;
+    database_->Read([&](SqlConnection& c) {
+      c.Query(
+          "SELECT id, title, picture, target FROM house_adverts "
+          "ORDER BY CASE WHEN id > $1 THEN 0 ELSE 1 END, id LIMIT 1",
+          {after}, [&](const SqlRow& row) {
+            advert = HouseAdvertRecord{row.Int(0), row.String(1), row.String(2), row.String(3)};
+          });
+    });
+    return advert;
+  }
+
   void InsertEvent(std::string_view name, std::string_view parameters_json,
                    std::optional<std::string_view> user_name, std::int64_t now_ms) override {
     Write([&](SqlConnection& c) {

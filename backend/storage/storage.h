@@ -85,6 +85,10 @@ class Storage {
   // Replaces data and metadata, making the record when there is none.
   virtual void WriteSave(const SaveRecord& save) = 0;
 
+  // The house advert with the smallest id above `after`, else the one with the smallest id of
+  // all (the rotation starts again); none when there is no house advert.
+  virtual std::optional<HouseAdvertRecord> NextHouseAdvert(std::int64_t after) = 0;
+
   virtual void InsertEvent(std::string_view name, std::string_view parameters_json,
                            std::optional<std::string_view> user_name, std::int64_t now_ms) = 0;
 };

@@ -19,7 +19,10 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kRate = static_cast<float>(kSampleRate);
 
-constexpr std::array<SoundInfo, 10> kSounds{{
+// Four bars of 4/4 at 90 beats a minute: every music layer loops after this.
+constexpr float kMusicSeconds = 16.0f * 60.0f / 90.0f;
+
+constexpr std::array<SoundInfo, 13> kSounds{{
     {kCannonShotClose1, 1.2f, false},
     {kCannonShotClose2, 1.2f, false},
     {kCannonShotFar1, 2.0f, false},
@@ -30,6 +33,9 @@ constexpr std::array<SoundInfo, 10> kSounds{{
     {kShipRopes, 6.0f, true},
     {kClick, 0.08f, false},
     {kPurchase, 0.6f, false},
+    {kMenuMusic1, kMusicSeconds, true},
+    {kMenuMusic2, kMusicSeconds, true},
+    {kMenuMusic3, kMusicSeconds, true},
 }};
 
 using Samples = std::vector<float>;
@@ -333,6 +339,78 @@ Samples Purchase() {
   return s;
 }
 
+constexpr float kBeat = 60.0f / 90.0f;
+
+float Hz(int semitones_from_a4) {
+  return 440.0f * std::pow(2.0f, static_cast<float>(semitones_from_a4) / 12.0f);
+}
+
+// The chord of each bar, as semitones from A4: Dm, Bb, F, A.
+constexpr int kChords[4][3] = {{-7, -4, 0}, {-11, -7, -4}, {-16, -12, -9}, {-12, -8, -5}};
+
+// The strings: each bar's chord swelling in and out, with a slow vibrato, plus the root an
+// octave down.
+Samples MenuStrings() {
+  Samples s = Silence(kMusicSeconds);
+  const float bar = 4.0f * kBeat;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = Time(i);
+    const int b = std::min(3, static_cast<int>(t / bar));
+    const float in_bar = t - static_cast<float>(b) * bar;
+    const float swell = std::sin(kPi * in_bar / bar);
+    float v = 0.0f;
+    for (int note : kChords[b]) {
+      const float f = Hz(note) * (1.0f + 0.003f * std::sin(2.0f * kPi * 5.0f * t));
+      v += std::sin(2.0f * kPi * f * t) + 0.3f * std::sin(4.0f * kPi * f * t);
+    }
+    v += 0.8f * std::sin(2.0f * kPi * Hz(kChords[b][0] - 12) * t);
+    s[i] = v * swell;
+  }
+  Normalize(s, 0.5f);
+  return s;
+}
+
+// The fiddle's tune: eight notes to the bar over the chords, each plucked and dying away.
+Samples MenuTune() {
+  Samples s = Silence(kMusicSeconds);
+  // Semitones from A4, two notes a beat.
+  constexpr int kTune[32] = {-7, -5, -4, 0,  -2, -4, -5, -7, -11, -7, -4, -2, -4, -7, -9, -11,
+                             -9, -7, -5, -4, -5, -7, -9, -7, -8,  -5, -4, -5, -8, -9, -8, -5};
+  const float note_seconds = kBeat / 2.0f;
+  for (int n = 0; n < 32; ++n) {
+    const auto first = static_cast<std::size_t>(static_cast<float>(n) * note_seconds * kRate);
+    const float f = Hz(kTune[n] + 12);
+    for (std::size_t i = first; i < s.size() && Time(i - first) < 2.0f * note_seconds; ++i) {
+      const float t = Time(i - first);
+      const float shape = (1.0f - std::exp(-t / 0.01f)) * std::exp(-t / 0.25f);
+      s[i] += shape * (std::sin(2.0f * kPi * f * t) + 0.4f * std::sin(4.0f * kPi * f * t) +
+                       0.2f * std::sin(6.0f * kPi * f * t));
+    }
+  }
+  Fade(s, 0.0f, 0.02f);
+  Normalize(s, 0.5f);
+  return s;
+}
+
+// The drum: a deep stroke on each beat, a harder one at each bar.
+Samples MenuDrum() {
+  Samples s = Silence(kMusicSeconds);
+  Rng rng(0x44726d31u);
+  for (int beat = 0; beat < 16; ++beat) {
+    const auto first = static_cast<std::size_t>(static_cast<float>(beat) * kBeat * kRate);
+    const float loud = beat % 4 == 0 ? 1.0f : 0.6f;
+    LowPass skin(400.0f);
+    for (std::size_t i = first; i < s.size() && Time(i - first) < 0.5f; ++i) {
+      const float t = Time(i - first);
+      const float f = 60.0f + 40.0f * std::exp(-t / 0.03f);
+      s[i] += loud * std::exp(-t / 0.12f) *
+              (std::sin(2.0f * kPi * f * t) + 0.3f * skin(Noise(rng)) * std::exp(-t / 0.02f));
+    }
+  }
+  Normalize(s, 0.6f);
+  return s;
+}
+
 // One sound's samples, made on the first call; a function-local static is initialised once even
 // when several threads ask at the same time.
 template <std::size_t kIndex>
@@ -367,6 +445,9 @@ std::vector<float> Synthesize(std::string_view name) {
   if (name == kShipRopes) return ShipRopes();
   if (name == kClick) return Click();
   if (name == kPurchase) return Purchase();
+  if (name == kMenuMusic1) return MenuStrings();
+  if (name == kMenuMusic2) return MenuTune();
+  if (name == kMenuMusic3) return MenuDrum();
   return {};
 }
 

@@ -23,6 +23,11 @@ inline constexpr std::string_view kSeaAmbience = "SeaAmbience";  // loops seamle
 inline constexpr std::string_view kShipRopes = "ShipRopes";      // rigging creak, loops
 inline constexpr std::string_view kClick = "Click";
 inline constexpr std::string_view kPurchase = "Purchase";
+// The main menu's three music layers, each a seamless loop of the same bars in D minor: a
+// slow swell of strings, a fiddle's tune over it, and a drum that the menu keeps silent.
+inline constexpr std::string_view kMenuMusic1 = "MenuMusic1";
+inline constexpr std::string_view kMenuMusic2 = "MenuMusic2";
+inline constexpr std::string_view kMenuMusic3 = "MenuMusic3";
 
 struct SoundInfo {
   std::string_view name;

@@ -28,6 +28,8 @@ class Device : public WorldSystem {
   // warning line and nothing is opened. Returns whether the address was handed on.
   bool OpenUrl(std::string_view address);
   void Vibrate();
+  int SystemMemorySize() { return backend_->SystemMemorySize(); }
+  bool InternetReachable() { return backend_->InternetReachable(); }
 
   DeviceBackend& backend() { return *backend_; }
 

@@ -24,6 +24,12 @@ class RecordingDeviceBackend : public DeviceBackend {
 
   void OpenUrl(std::string_view address) override { opened_.emplace_back(address); }
   void Vibrate() override { ++vibrations_; }
+  int SystemMemorySize() override { return memory_megabytes; }
+  bool InternetReachable() override { return reachable; }
+
+  // What the device tells of itself: a well-equipped phone on a network unless a test says not.
+  int memory_megabytes = 4096;
+  bool reachable = true;
 
   const std::vector<std::string>& opened() const { return opened_; }
   int vibrations() const { return vibrations_; }

@@ -1,12 +1,14 @@
 #include "game/control/battle_screen_builder.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -19,6 +21,8 @@
 #include "game/control/new_ui_controller.h"
 #include "game/control/ui_battle.h"
 #include "game/core/battle_bonus.h"
+#include "game/effects/earned_gold.h"
+#include "game/effects/particle_efects.h"
 
 namespace bs {
 namespace {
@@ -26,10 +30,14 @@ namespace {
 constexpr Vec2 kReference{1280, 720};
 constexpr Vec2 kBattleButtonSize{120, 120};
 constexpr int kScoreRows = 10;
+// Gold figures that can fly at once, and the counter's pulse when one arrives.
+constexpr int kGoldFigures = 6;
+constexpr float kGoldPulseSeconds = 0.4f;
 // Dark glass over the sea: the battle stays visible behind every control.
 const Color kPanelColor{0.02f, 0.05f, 0.1f, 0.6f};
 const Color kIndicatorColor{0.95f, 0.7f, 0.2f, 0.45f};
 const Color kHealthColor{0.25f, 0.85f, 0.35f, 0.95f};
+const Color kGoldColor{1.0f, 0.84f, 0.3f, 1.0f};
 // The game-info panel is a sheet of parchment with dark ink, so the captain's own row in the
 // game's dark blue reads beside the others; its foot is a dark band where the ping and the map
 // time keep their green-to-red colours readable.
@@ -88,8 +96,44 @@ void StyleSpeedSlider(Slider& slider) {
   }
 }
 
-// The widgets both screens share, handed to the screen's fields and bound to its operations;
-// answers the canvas.
+// The gold counter "Gold" that the player's battle gold flies to, with its short pulse
+// "EarnGoldAnim", and the scene's pool of flying gold figures ("GoldToGet"), each showing its
+// amount in "GoldTxt".
+void BuildGoldCounter(World& w, GameObject* root) {
+  // Right of the hull bar, clear of the name, INFO and CHAT on the left and X on the right.
+  Text* counter = StyledLabel(w, "Gold", root, "GOLD", {380, 320}, {160, 40}, 24);
+  counter->SetColor(kGoldColor);
+  counter->SetAlignment(TextAnchor::kMiddleCenter);
+  auto* pulse = counter->gameObject().AddComponent<Animator>();
+  pulse->AddState({"Idle", 0.0f, false, 1.0f,
+                   [](GameObject& o, float) { o.transform().SetLocalScale(Vec3::one()); }});
+  pulse->AddState({"EarnGoldAnim", kGoldPulseSeconds, false, 1.0f, [](GameObject& o, float t) {
+                     const float grow = 1.0f + 0.3f * std::sin(Mathf::Clamp01(t) * Mathf::kPI);
+                     o.transform().SetLocalScale({grow, grow, 1.0f});
+                   }});
+  pulse->AddTransition({std::string(Animator::kAnyState),
+                        "EarnGoldAnim",
+                        {{Animator::Condition::Mode::kTrigger, "EarnGold"}},
+                        {}});
+  pulse->AddTransition({"EarnGoldAnim", "Idle", {}, 1.0f});
+  // The scene's effects are built first; they wake only when the scene's build ends.
+  GameObject* effects = w.Find("ParticleEfects");
+  auto* pool = effects != nullptr ? effects->GetComponent<ParticleEfects>() : nullptr;
+  if (pool == nullptr) return;
+  for (int i = 0; i < kGoldFigures; ++i) {
+    Text* figure = StyledLabel(w, "GoldToGet", root, "", {}, {140, 40}, 26);
+    figure->SetRaycastTarget(false);
+    auto* gold = figure->gameObject().AddComponent<EarnedGold>();
+    gold->GoldTxt = StyledLabel(w, "GoldTxt", &figure->gameObject(), "", {}, {140, 40}, 26);
+    gold->GoldTxt->SetColor(kGoldColor);
+    gold->GoldTxt->SetAlignment(TextAnchor::kMiddleCenter);
+    gold->MyGoldAnim = pulse;
+    gold->endPos = counter->transform().position();
+    figure->gameObject().SetActive(false);
+    pool->GoldsToGet.emplace_back(&figure->gameObject());
+  }
+}
+
 GameObject* BuildShared(World& w, BattleScreen* screen) {
   Canvas* canvas = ui::CreateCanvas(w, "Battle Canvas", kReference);
   GameObject* root = &canvas->gameObject();
@@ -140,6 +184,8 @@ GameObject* BuildShared(World& w, BattleScreen* screen) {
   bar->rectTransform()->SetOffsetMax({-8, -8});
   StyledLabel(w, "HealthLabel", health, "HULL", {}, {380, 40}, 18)
       ->SetAlignment(TextAnchor::kMiddleCenter);
+
+  BuildGoldCounter(w, root);
 
   GameObject* leave_dialog = Panel(w, "LeaveTheGame", root, {0, 0}, {520, 260}, false);
   StyledLabel(w, "Question", leave_dialog, "LEAVE THE GAME?", {0, 50}, {480, 60}, 30)

@@ -14,7 +14,7 @@
 #include "game/core/game_data.h"
 #include "game/core/scene_index.h"
 #include "game/data/pref_keys.h"
-#include "game/menus/advert_service.h"
+#include "game/menus/admanager.h"
 #include "game/ships/ship_game_stats.h"
 #include "net/network_service.h"
 
@@ -185,7 +185,7 @@ void UI_Battle::ClickLeaveTheGameYes() {
 
 void UI_Battle::LeaveAfterCover() {
   SetShown(LoadingAd, false);
-  AdvertService::Of(world()).ShowGenericVideoAd();
+  admanager::Of(world()).ShowGenericVideoAd();
   // The menu never waits for the advert.
   Invoke("LoadMainMenu", kMenuDelay,
          [this] { world().scenes().LoadScene(scene_index::kMainMenu); });

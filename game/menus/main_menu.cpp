@@ -16,7 +16,7 @@
 #include "game/data/player_stats.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
-#include "game/menus/advert_service.h"
+#include "game/menus/admanager.h"
 #include "game/menus/bonus_text.h"
 #include "game/menus/cloud_save.h"
 #include "game/menus/menu_links.h"
@@ -76,6 +76,7 @@ void MainMenu::Start() {
   StartRoutine("Banner", BannerRoutine());
   UpdateName();
   if (BattleMap* map = BackgroundMap.get()) map->CreateRandomMap();
+  PlaceShowcase();
   const int level = QualitySettings::Of(w).GetQualityLevel();
   if (level >= 1 && level <= 3) ApplyGraphics(level - 1);
   GameData& data = GameData::Of(w);
@@ -405,6 +406,16 @@ void MainMenu::ShowMyShip() {
   if (!shown && !ShipModels.empty()) SetShown(ShipModels.front().get(), true);
 }
 
+void MainMenu::PlaceShowcase() {
+  GameObject* showcase = Showcase.get();
+  BattleMap* map = BackgroundMap.get();
+  if (showcase == nullptr || map == nullptr || map->SpawnPlaces.empty()) return;
+  GameObject* place = map->SpawnPlaces.front().get();
+  if (place == nullptr) return;
+  showcase->transform().SetPositionAndRotation(place->transform().position(),
+                                               place->transform().rotation());
+}
+
 // --- animated windows
 
 void MainMenu::WindowIn(Animator* window) {
@@ -528,7 +539,7 @@ void MainMenu::showad() {
   SetShown(loadingAdImage.get(), true);
   Invoke("showad", kLoadingAdSeconds, [this] {
     SetShown(loadingAdImage.get(), false);
-    AdvertService::Of(world()).ShowGenericVideoAd();
+    admanager::Of(world()).ShowGenericVideoAd();
   });
 }
 

@@ -67,8 +67,10 @@ class MainMenu : public Component {
   Ref<BattleMap> BackgroundMap;
   // The banner-advert component, enabled 2 s after the menu starts.
   Ref<Component> BannerAdvert;
-  // One showcase model per ship type, named by the ship's identity name.
+  // One showcase model per ship type, named by the ship's identity name, all under Showcase.
   std::vector<Ref<GameObject>> ShipModels;
+  // The group of the showcase models, set on open water of the background map.
+  Ref<GameObject> Showcase;
 
   bool isInAnimation = false;
   bool isBuyGunActive = false;
@@ -115,6 +117,10 @@ class MainMenu : public Component {
   bool ClickShopGuns();
   // Shows the chosen ship's showcase model and hides the others.
   void ShowMyShip();
+  // Sets the showcase on the background map's first free-for-all place, facing the way a ship
+  // enters there: open water on every map, where the middle of the sea is land. Run again after
+  // the background map is built anew.
+  void PlaceShowcase();
 
   // --- animated windows: shown with their "In" trigger, hidden 1 s after their "Out" trigger
   void WindowIn(Animator* window);

@@ -9,7 +9,7 @@
 #include "game/core/scene_index.h"
 #include "game/data/player_stats.h"
 #include "game/data/pref_keys.h"
-#include "game/menus/advert_service.h"
+#include "game/menus/admanager.h"
 #include "game/offline/level_goals.h"
 #include "net/network_service.h"
 
@@ -35,7 +35,7 @@ void LevelComplete::OnEnable() {
 Routine LevelComplete::Advert() {
   co_await WaitSeconds{kAdvertAfter};
   if (GameObject* cover = loadingAdImage.get()) cover->SetActive(false);
-  AdvertService::Of(world()).ShowGenericVideoAd();
+  admanager::Of(world()).ShowGenericVideoAd();
 }
 
 void LevelComplete::Home() {

@@ -6,7 +6,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/core/game_data.h"
 #include "game/data/pref_keys.h"
-#include "game/menus/advert_service.h"
+#include "game/menus/admanager.h"
 
 namespace bs {
 
@@ -40,7 +40,7 @@ bool LevelSelection::LoadSelectedLevel(int lvlno) {
 Routine LevelSelection::LoadLevel() {
   co_await WaitSeconds{kAdvertAfter};
   if (GameObject* cover = loadingAdImage.get()) cover->SetActive(false);
-  AdvertService::Of(world()).ShowGenericVideoAd();
+  admanager::Of(world()).ShowGenericVideoAd();
   co_await WaitSeconds{kLoadAfter};
   World& w = world();
   Preferences::Of(w).SetInt(pref_keys::kSelectedLevel.name, i);

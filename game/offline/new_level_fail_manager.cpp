@@ -1,7 +1,7 @@
 #include "game/offline/new_level_fail_manager.h"
 
 #include "engine/core/world.h"
-#include "game/menus/advert_service.h"
+#include "game/menus/admanager.h"
 
 namespace bs {
 
@@ -13,7 +13,7 @@ void newlevelfailManager::OnEnable() {
 Routine newlevelfailManager::Advert() {
   co_await WaitSeconds{kAdvertAfter};
   if (GameObject* cover = loadingAdImage.get()) cover->SetActive(false);
-  AdvertService::Of(world()).ShowGenericVideoAd();
+  admanager::Of(world()).ShowGenericVideoAd();
 }
 
 }  // namespace bs

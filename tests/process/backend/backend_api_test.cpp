@@ -320,6 +320,26 @@ TEST_P(BackendTest, UsageEventsAreAcceptedWithAndWithoutSession) {
   EXPECT_EQ(Call("POST", "/v1/events", {{"name", "TutorialOver"}}).status, 202);
 }
 
+TEST_P(BackendTest, HouseAdvertsComeInTurnWithTitlePictureAndTargetAndStartAgainAfterTheLast) {
+  StartServer();
+  json first = Call("GET", "/v1/adverts/house").Json()["advert"];
+  ASSERT_TRUE(first.is_object());
+  std::vector<std::int64_t> seen{first["id"].get<std::int64_t>()};
+  for (json advert = first;;) {
+    EXPECT_FALSE(advert["title"].get<std::string>().empty());
+    EXPECT_FALSE(advert["picture"].get<std::string>().empty());
+    EXPECT_EQ(advert["target"].get<std::string>().rfind("https://", 0), 0u) << advert.dump();
+    advert = Call("GET", "/v1/adverts/house?after=" + std::to_string(seen.back())).Json()["advert"];
+    if (advert["id"] == first["id"]) break;
+    ASSERT_GT(advert["id"].get<std::int64_t>(), seen.back()) << "in the order of their ids";
+    seen.push_back(advert["id"].get<std::int64_t>());
+    ASSERT_LT(seen.size(), 100u);
+  }
+  EXPECT_GE(seen.size(), 3u) << "the game's own adverts are there from the start";
+  EXPECT_EQ(Call("GET", "/v1/adverts/house?after=x").status, 400);
+  EXPECT_EQ(Client().Send("GET", "/v1/adverts/house", "", {}).status, 401);
+}
+
 TEST_P(BackendTest, VersionTextIsServedExactlyAsStored) {
   StartServer({"--version-text", "2.0"});
   HttpAnswer plain = Client().Send("GET", "/version.txt", "", {});

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(StopSignals, ClientStopTest,
                          });
 
 TEST(ClientStop, ARunWithoutASignalEndsAtItsLimitWithoutASignalNotice) {
-  ClientProcess client({"--headless", "--frames", "60"});
+  ClientProcess client({"--headless", "--scene", "Sandbox", "--frames", "60"});
   ASSERT_TRUE(client.started()) << client.output();
   EXPECT_EQ(client.Wait(10.0), 0) << client.output();
   EXPECT_NE(client.output().find("Final scoreboard after 1 s"), std::string::npos)

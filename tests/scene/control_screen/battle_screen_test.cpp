@@ -6,17 +6,22 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/control/battle_chat.h"
+#include "game/core/game_data.h"
+#include "game/data/player_stats.h"
 #include "game/data/pref_keys.h"
 #include "game/effects/choose_attack.h"
-#include "game/menus/advert_service.h"
+#include "game/effects/earned_gold.h"
+#include "game/effects/particle_efects.h"
 #include "game/ships/scoreboard.h"
 #include "game/ships/ship_throttle.h"
 #include "game/weapons/gun.h"
 #include "tests/scene/control_screen/screen_scene.h"
+#include "tests/scene/menus/fake_advert_networks.h"
 
 namespace bs::screentest {
 namespace {
@@ -296,9 +301,16 @@ TEST(BattleScreen, BackKeyTwiceOpensAndClosesTheLeaveDialog) {
 
 TEST(BattleScreen, LeavingCoversTheScreenAsksForAnAdvertAtHalfASecondAndLoadsTheMenu) {
   ScreenScene scene;
+  adtest::FakeAdverts fake(scene.world);
+  scene.world.StepFrames(1, World::kDefaultFrameTime);
+  // Asking for an interstitial that network A has not loaded asks A to load one.
+  struct Requests {
+    const adtest::FakeAdverts& fake;
+    int start;
+    int interstitialRequests() const { return fake.a->interstitial_requests - start; }
+  } adverts{fake, fake.a->interstitial_requests};
   ASSERT_TRUE(scene.driver.Click("ClickLeaveTheGame"));
   ASSERT_TRUE(scene.driver.Click("ClickLeaveTheGameYes")) << scene.driver.lastError();
-  const AdvertService& adverts = AdvertService::Of(scene.world);
   EXPECT_EQ(scene.net->state(), net::NetworkService::State::kDisconnected);
   EXPECT_TRUE(scene.Shown("LoadingAd"));
 
@@ -438,6 +450,29 @@ TEST(BattleScreen, FirstScreenOfASceneKeepsTheSharedPlace) {
   BuildBattleScreen(scene.world, *other);
   scene.world.Step(kFrame);
   EXPECT_EQ(UI_Battle::instance(scene.world), first);
+}
+
+TEST(BattleScreenGold, BattleGoldFliesToTheGoldCounterWhichPulsesAndCreditsItOnce) {
+  for (bool level : {false, true}) {
+    SCOPED_TRACE(level ? "level screen" : "battle screen");
+    ScreenScene scene({.level_screen = level, .with_ship = false});
+    ParticleEfects* pool = ParticleEfects::Instance(scene.world);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_FALSE(pool->GoldsToGet.empty()) << "the screen gives the scene its gold figures";
+    EarnedGold* gold = pool->GetGoldToGet();
+    ASSERT_NE(gold, nullptr);
+    const Vec3 counter = scene.world.Find("Gold")->transform().position();
+    EXPECT_EQ(gold->endPos, counter);
+    const int before = PlayerStats::ZLATO(scene.world);
+    gold->StartAnimation({640, 360, 0}, 40);
+    scene.world.StepSeconds(2.1f);
+    EXPECT_EQ(PlayerStats::ZLATO(scene.world), before + 40);
+    EXPECT_TRUE(GameData::Of(scene.world).IsSaveScore);
+    EXPECT_FALSE(gold->gameObject().activeSelf()) << "back in the pool";
+    auto* pulse = scene.world.Find("Gold")->GetComponent<Animator>();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_TRUE(pulse->IsInState("EarnGoldAnim"));
+  }
 }
 
 }  // namespace

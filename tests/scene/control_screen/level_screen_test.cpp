@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "engine/ui/slider.h"
-#include "game/menus/advert_service.h"
 #include "game/ships/ship_throttle.h"
 #include "tests/scene/control_screen/screen_scene.h"
+#include "tests/scene/menus/fake_advert_networks.h"
 
 namespace bs::screentest {
 namespace {
@@ -46,6 +46,9 @@ TEST(LevelScreen, ItsSliderIsTheThrottleAndStepsLikeTheOnlineOne) {
 
 TEST(LevelScreen, BackKeyTogglesTheDialogAndYesGoesHomeAtOnceWithoutAnAdvert) {
   ScreenScene scene(Level());
+  adtest::FakeAdverts fake(scene.world);
+  scene.world.StepFrames(1, World::kDefaultFrameTime);
+  const int requests_before = fake.a->interstitial_requests;
   scene.driver.PressKey(KeyCode::kEscape);
   EXPECT_TRUE(scene.Shown("LeaveTheGame"));
   scene.driver.PressKey(KeyCode::kEscape);
@@ -54,7 +57,7 @@ TEST(LevelScreen, BackKeyTogglesTheDialogAndYesGoesHomeAtOnceWithoutAnAdvert) {
   ASSERT_TRUE(scene.driver.Click("ClickLeaveTheGameYes")) << scene.driver.lastError();
   EXPECT_EQ(scene.world.scenes().activeSceneIndex(), 0);
   EXPECT_FALSE(scene.net->inRoom());
-  EXPECT_EQ(AdvertService::Of(scene.world).interstitialRequests(), 0);
+  EXPECT_EQ(fake.a->interstitial_requests - requests_before, 0);
 }
 
 TEST(LevelScreen, RestartReloadsTheLevelAndHomeLoadsTheMenu) {

@@ -319,3 +319,38 @@ TEST(MainMenuLinks, TheLinkButtonsReachTheDevicesOpener) {
 
 }  // namespace
 }  // namespace bs::menutest
+
+namespace bs::menutest {
+namespace {
+
+TEST(MainMenuSound, TheMusicLayersTheSeaAndTheRiggingAreTheGamesOwnSoundsAndFollowTheSwitches) {
+  for (int music : {1, 0}) {
+    SCOPED_TRACE(music == 1 ? "music on" : "music off");
+    MenuScene scene(
+        {.before_load = [music](World& w) { Preferences::Of(w).SetInt("Musics", music); }});
+    MainMenu& menu = scene.menu();
+    const char* layers[] = {"MenuMusic1", "MenuMusic2", "MenuMusic3"};
+    AudioSource* sources[] = {menu.MusicSound1.get(), menu.MusicSound2.get(),
+                              menu.MusicSound3.get()};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(sources[i]->clip()) << layers[i];
+      EXPECT_EQ(sources[i]->clip()->name, layers[i]);
+      EXPECT_FALSE(sources[i]->clip()->samples.empty()) << "synthesized";
+      EXPECT_TRUE(sources[i]->isPlaying());
+      EXPECT_TRUE(sources[i]->loop());
+    }
+    EXPECT_FLOAT_EQ(sources[0]->volume(), music == 1 ? MainMenu::kMusic1Volume : 0.0f);
+    EXPECT_FLOAT_EQ(sources[2]->volume(), 0.0f);
+    auto* sea = scene.world.Find("OceanSound")->GetComponent<AudioSource>();
+    EXPECT_EQ(sea->clip()->name, "SeaAmbience");
+    EXPECT_EQ(sea->enabled(), music == 1);
+    EXPECT_NEAR(sea->volume(), music == 1 ? 0.1f * (1.0f - 0.12f) : 0.0f, 1e-5f);
+    auto* rigging = scene.world.Find("RiggingAmbience")->GetComponent<AudioSource>();
+    EXPECT_LT(rigging->volume(), 0.05f) << "fading in";
+    scene.world.StepSeconds(5.1f);
+    EXPECT_NEAR(rigging->volume(), 0.3f, 0.01f);
+  }
+}
+
+}  // namespace
+}  // namespace bs::menutest

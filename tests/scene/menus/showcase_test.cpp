@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "content/maps/battle_maps.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "game/data/pref_keys.h"
 #include "game/menus/main_menu_ship.h"
 #include "tests/scene/menus/menu_scene.h"
 
@@ -22,6 +30,46 @@ TEST(ShipShowcase, ADragOnTheSeaTurnsTheViewWithinItsLimitsAndOneOverAButtonDoes
   const Vec2 button = *scene.driver.CenterOf("ClickBattle");
   scene.driver.DragFromTo(button, button + Vec2{-200, 0}, 4);
   EXPECT_FLOAT_EQ(ship->rotationY, yaw) << "the finger started on a menu button";
+}
+
+// The land of the chosen map that touches a ball round a point, by name; "" when none.
+std::string LandNear(World& world, Vec3 center, float radius) {
+  const LayerMask land = world.layers().GetMask({"Mountain"});
+  std::string found;
+  for (Collider* collider : PhysicsWorld::Of(world).OverlapSphere(center, radius, land)) {
+    found += collider->gameObject().name() + " ";
+  }
+  // A point over land meets it on the way down, however big the land is.
+  if (auto hit =
+          PhysicsWorld::Of(world).Raycast(center + Vec3{0, 500, 0}, {0, -1, 0}, 1000, land)) {
+    found += hit->collider->gameObject().name() + " below";
+  }
+  return found;
+}
+
+TEST(ShipShowcase, EveryShipModelAndTheCameraStandOnOpenWaterOfEveryMap) {
+  const int maps = static_cast<int>(content::BattleMaps().size());
+  ASSERT_GT(maps, 0);
+  for (int map = 0; map < maps; ++map) {
+    MenuScene scene({.before_load = [map](World& w) {
+      Preferences::Of(w).SetInt(pref_keys::kCurrentMap.name, map);
+    }});
+    MainMenu& menu = scene.menu();
+    ASSERT_FALSE(menu.ShipModels.empty());
+    for (const Ref<GameObject>& model : menu.ShipModels) {
+      const std::vector<MeshRenderer*> parts = model->GetComponentsInChildren<MeshRenderer>(true);
+      ASSERT_FALSE(parts.empty()) << model->name();
+      Bounds hull = parts.front()->bounds();
+      for (const MeshRenderer* part : parts) hull.Encapsulate(part->bounds());
+      EXPECT_GT(hull.extents.magnitude(), 5.0f) << model->name() << " has its art";
+      EXPECT_EQ(LandNear(scene.world, hull.center, hull.extents.magnitude()), "")
+          << model->name() << " on map " << map;
+    }
+    Camera* camera = Camera::Main(scene.world);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(LandNear(scene.world, camera->transform().position(), 3.0f), "")
+        << "the camera on map " << map;
+  }
 }
 
 }  // namespace

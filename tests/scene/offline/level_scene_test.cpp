@@ -12,7 +12,8 @@
 #include "game/ai/new_ai_ship_controller.h"
 #include "game/core/game_data.h"
 #include "game/data/player_stats.h"
-#include "game/menus/advert_service.h"
+#include "game/menus/admanager.h"
+#include "game/menus/advert_panel.h"
 #include "game/offline/level_goals.h"
 #include "game/offline/level_selection.h"
 #include "game/offline/level_selection_panel.h"
@@ -89,8 +90,11 @@ TEST(LevelScene, SinkingItsCountedEnemiesWinsTheLevelPaysItsGoldAndUnlocksTheNex
             std::to_string(goals->levelbonus));
   EXPECT_EQ(level.Pref("UnlockedLevels"), 2);
   level.world.StepSeconds(0.6f);
-  EXPECT_EQ(AdvertService::Of(level.world).interstitialRequests(), 1);
+  EXPECT_EQ(admanager::Of(level.world).interstitialRequests(), 1);
   // Next: the second level, still unlocked after the reload.
+  // The interstitial stands in front of the panel until the player closes it.
+  level.world.StepSeconds(AdvertPanel::kInterstitialCloseSeconds);
+  ASSERT_TRUE(level.driver.Click("CloseAdvert")) << level.driver.lastError();
   ASSERT_TRUE(level.driver.Click("Next")) << level.driver.lastError();
   level.world.StepSeconds(2.0f);
   EXPECT_EQ(level.Pref("SelectedLevel"), 1);
@@ -120,7 +124,9 @@ TEST(LevelScene, LosingTheShipShowsTheFailedPanelTenSecondsLaterAndDisconnects) 
   EXPECT_TRUE(level.world.log().Contains("level lost: the player's ship sank"));
   EXPECT_FALSE(level.world.System<net::NetworkService>().inRoom()) << "disconnected";
   level.world.StepSeconds(0.6f);
-  EXPECT_EQ(AdvertService::Of(level.world).interstitialRequests(), 1);
+  EXPECT_EQ(admanager::Of(level.world).interstitialRequests(), 1);
+  level.world.StepSeconds(AdvertPanel::kInterstitialCloseSeconds);
+  ASSERT_TRUE(level.driver.Click("CloseAdvert")) << level.driver.lastError();
   ASSERT_TRUE(level.driver.Click("FailRestart")) << level.driver.lastError();
   level.world.StepSeconds(2.0f);
   EXPECT_EQ(level.world.scenes().activeSceneIndex(), 3);
@@ -144,7 +150,7 @@ TEST(LevelSelectionPanel, ShowsLocksOfLockedLevelsRefusesThemAndLoadsAnUnlockedO
   ASSERT_TRUE(driver.Click("Level 1")) << driver.lastError();
   EXPECT_TRUE(world.Find("Menu Canvas/LevelSelection/LoadingAdImage")->activeSelf());
   world.StepSeconds(0.85f);
-  EXPECT_EQ(AdvertService::Of(world).interstitialRequests(), 1);
+  EXPECT_EQ(admanager::Of(world).interstitialRequests(), 1);
   world.StepSeconds(0.25f);
   EXPECT_EQ(world.scenes().activeSceneName(), "BattleMap 1");
   EXPECT_EQ(Preferences::Of(world).GetInt("SelectedLevel", -1), 0);

@@ -47,18 +47,19 @@ TEST_F(BackendStorageTest, MigrationsRunOnceInOrderAndAnOlderSchemaIsBroughtUpTo
       c.Execute("INSERT INTO users VALUES ('captain', 'hash', '', 0)");
     });
   }
+  const int latest = SchemaMigrations(SqlDialect::kSqlite).back().version;
   std::unique_ptr<Storage> storage = Open();
-  EXPECT_EQ(storage->SchemaVersion(), 3);
+  EXPECT_EQ(storage->SchemaVersion(), latest);
   EXPECT_TRUE(storage->FindUser("captain").has_value());
   storage->InsertEvent("TutorialOver", "{}", std::nullopt, 5);
   storage.reset();
   storage = Open();
-  EXPECT_EQ(storage->SchemaVersion(), 3);
+  EXPECT_EQ(storage->SchemaVersion(), latest);
   SqliteDatabase database(path_);
   std::optional<std::int64_t> steps;
   database.Read(
       [&](SqlConnection& c) { steps = c.QueryInt("SELECT COUNT(*) FROM schema_version", {}); });
-  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(steps, latest);
 }
 
 TEST_F(BackendStorageTest, QueryGivesTheNewestDocumentsOldestFirstAndKeepsTextVerbatim) {

@@ -18,6 +18,24 @@ TEST(CommandLineTest, LinksAreOnlyLoggedUnlessOpenUrlsIsGiven) {
   EXPECT_NE(std::string(CommandLineUsage()).find("--open-urls"), std::string::npos);
 }
 
+TEST(CommandLineTest, TheGameOpensOnTheMainMenuUnlessAnotherSceneIsNamed) {
+  ParsedCommandLine plain = ParseCommandLine({});
+  ASSERT_TRUE(plain.options);
+  EXPECT_EQ(plain.options->scene, "MainMenu");
+  EXPECT_NE(std::string(CommandLineUsage()).find("(default MainMenu)"), std::string::npos);
+
+  ParsedCommandLine named = ParseCommandLine({"--scene", "BattleMap"});
+  ASSERT_TRUE(named.options) << named.error;
+  EXPECT_EQ(named.options->scene, "BattleMap");
+
+  ParsedCommandLine scripted = ParseCommandLine({"--script", "aim"});
+  ASSERT_TRUE(scripted.options) << scripted.error;
+  EXPECT_EQ(scripted.options->scene, "Sandbox") << "the battle's moments are the Sandbox's";
+  ParsedCommandLine menu_moment = ParseCommandLine({"--script", "rewarded-video"});
+  ASSERT_TRUE(menu_moment.options) << menu_moment.error;
+  EXPECT_EQ(menu_moment.options->scene, "MainMenu");
+}
+
 TEST(CommandLineTest, OpenUrlsIsRefusedForHeadlessRuns) {
   ParsedCommandLine parsed = ParseCommandLine({"--headless", "--open-urls"});
   EXPECT_FALSE(parsed.options);
