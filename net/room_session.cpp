@@ -94,6 +94,7 @@ bool RoomSession::connected() const {
 void RoomSession::ForgetSession() {
   pending_.clear();
   creating_room_ = false;
+  joining_request_ = 0;
   user_limit_ = false;
   refused_ = false;
   warned_plain_ = false;
@@ -103,7 +104,8 @@ void RoomSession::ForgetSession() {
 
 bool RoomSession::JoinRandomRoom() {
   creating_room_ = false;
-  SendMessage(wire::JoinRandomRoom{});
+  joining_request_ = next_request_++;
+  SendMessage(wire::JoinRandomRoom{joining_request_});
   service().SetState(State::kJoining);
   return true;
 }
@@ -114,6 +116,7 @@ bool RoomSession::CreateRoom(const RoomOptions& options) {
   m.max_players = options.max_players;
   m.visible = options.visible;
   m.clean_up_on_leave = options.clean_up_on_leave;
+  m.request_id = joining_request_ = next_request_++;
   SendMessage(m);
   service().SetState(State::kJoining);
   return true;
@@ -406,6 +409,7 @@ void RoomSession::OnRoomJoined(const wire::RoomJoined& m) {
   }
   if (creating_room_) s.Raise([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
   creating_room_ = false;
+  joining_request_ = 0;
   s.Raise([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
 }
 
@@ -442,7 +446,11 @@ void RoomSession::OnError(const wire::Error& m) {
     refused_ = true;
     return;
   }
-  if (s.state() == State::kJoining) {
+  if (m.request_id == 0) return;
+  // A refused object creation: its ids never come.
+  if (pending_.erase(m.request_id) > 0) return;
+  if (s.state() == State::kJoining && m.request_id == joining_request_) {
+    joining_request_ = 0;
     s.SetState(State::kInLobby);
     std::string reason = m.reason;
     if (creating_room_) {
