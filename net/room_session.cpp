@@ -96,6 +96,7 @@ void RoomSession::ForgetSession() {
   redirected_ = false;
   redirects_ = 0;
   creating_room_ = false;
+  joining_request_ = 0;
   user_limit_ = false;
   refused_ = false;
   warned_plain_ = false;
@@ -105,7 +106,8 @@ void RoomSession::ForgetSession() {
 
 bool RoomSession::JoinRandomRoom() {
   creating_room_ = false;
-  SendMessage(wire::JoinRandomRoom{});
+  joining_request_ = next_request_++;
+  SendMessage(wire::JoinRandomRoom{joining_request_});
   service().SetState(State::kJoining);
   return true;
 }
@@ -116,6 +118,7 @@ bool RoomSession::CreateRoom(const RoomOptions& options) {
   m.max_players = options.max_players;
   m.visible = options.visible;
   m.clean_up_on_leave = options.clean_up_on_leave;
+  m.request_id = joining_request_ = next_request_++;
   SendMessage(m);
   service().SetState(State::kJoining);
   return true;
@@ -344,7 +347,8 @@ void RoomSession::HandleMessage(wire::Message& message) {
             redirected_ = false;
             last_ping_ = clock_.Now();
             SendMessage(wire::Ping{last_ping_});
-            SendMessage(wire::JoinRandomRoom{});
+            joining_request_ = next_request_++;
+            SendMessage(wire::JoinRandomRoom{joining_request_});
             return;
           }
           if (s.state() == State::kConnecting) {
@@ -420,6 +424,7 @@ void RoomSession::OnRoomJoined(const wire::RoomJoined& m) {
   if (creating_room_) s.Raise([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
   creating_room_ = false;
   redirects_ = 0;
+  joining_request_ = 0;
   s.Raise([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
 }
 
@@ -479,7 +484,11 @@ void RoomSession::OnError(const wire::Error& m) {
     refused_ = true;
     return;
   }
-  if (s.state() == State::kJoining) {
+  if (m.request_id == 0) return;
+  // A refused object creation: its ids never come.
+  if (pending_.erase(m.request_id) > 0) return;
+  if (s.state() == State::kJoining && m.request_id == joining_request_) {
+    joining_request_ = 0;
     s.SetState(State::kInLobby);
     std::string reason = m.reason;
     if (creating_room_) {

@@ -97,6 +97,9 @@ class RoomSession : public NetworkSession {
   double last_heard_ = 0;
   double last_ping_ = 0;
   bool creating_room_ = false;
+  // The request id of the join random room or create room waiting for its answer; an error
+  // that carries it refuses that request.
+  std::uint32_t joining_request_ = 0;
   bool user_limit_ = false;
   bool refused_ = false;
   bool warned_plain_ = false;

@@ -15,6 +15,7 @@ const char* const kUsage =
     "  --max-users N               concurrent-user limit (1000)\n"
     "  --max-message-bytes N       largest message a client may send (16384)\n"
     "  --messages-per-second N     sustained message rate per connection (60)\n"
+    "  --message-burst N           messages a connection may send at once (240)\n"
     "  --bytes-per-second N        sustained bytes per connection (16384)\n"
     "  --idle-timeout S            drop a connection silent this many seconds (10)\n"
     "  --hello-timeout S           drop a connection without hello after S seconds (5)\n"
@@ -83,6 +84,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       ok = ParseNumber<std::size_t>(value, s.rooms.max_message_bytes, 64, 16 << 20);
     } else if (arg == "--messages-per-second") {
       ok = ParseNumber<double>(value, s.rooms.messages_per_second, 1, 1e6);
+    } else if (arg == "--message-burst") {
+      ok = ParseNumber<double>(value, s.rooms.message_burst, 1, 1e7);
     } else if (arg == "--bytes-per-second") {
       ok = ParseNumber<double>(value, s.rooms.bytes_per_second, 256, 1e9);
     } else if (arg == "--max-connections-per-address") {

@@ -19,7 +19,7 @@ struct Connection {
       : id(connection_id),
         connected_at(now),
         last_heard(now),
-        rate(settings.messages_per_second, now),
+        rate(settings.messages_per_second, settings.message_burst, now),
         byte_rate(settings.bytes_per_second, static_cast<double>(settings.max_message_bytes), now) {
   }
 
@@ -31,9 +31,6 @@ struct Connection {
   double last_heard;
   RateLimiter rate;
   RateLimiter byte_rate;
-  // Messages over the rate in the current second: more than a second's worth is a flood.
-  double drop_window_start = 0;
-  std::uint32_t drops_in_window = 0;
   Room* room = nullptr;
   std::int32_t actor_id = 0;
 };

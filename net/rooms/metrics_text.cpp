@@ -37,7 +37,8 @@ std::string MetricsText(const RoomStats& s) {
          s.decode_errors);
   Metric(out, "refused_total", "counter", "Operations answered with an error.", s.refused);
   Metric(out, "calls_dropped_total", "counter",
-         "Calls dropped: missing view or player, or over the rate.", s.calls_dropped);
+         "Calls not relayed, each answered with an error: outside a room, missing view or player.",
+         s.calls_dropped);
   Metric(out, "closed_by_server_total", "counter", "Connections closed by the server.",
          s.closed_by_server);
   out += "# HELP broadside_rooms_errors_total Errors of every kind.\n";

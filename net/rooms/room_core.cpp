@@ -68,7 +68,13 @@ void RoomCore::OnMessage(ConnectionId connection, std::span<const std::uint8_t> 
                   " bytes per second");
     return;
   }
-  if (!WithinRate(c, now)) return;
+  if (!c.rate.Take(now)) {
+    CloseWith(c, ErrorCode::kFlood,
+              "more than " + std::to_string(static_cast<long long>(settings_.messages_per_second)) +
+                  " messages per second, in bursts of " +
+                  std::to_string(static_cast<long long>(settings_.message_burst)));
+    return;
+  }
   if (frame.empty() || !IsClientOperation(frame[0])) {
     ++stats_.decode_errors;
     CloseWith(c, ErrorCode::kUnknownOperation,
@@ -83,21 +89,6 @@ void RoomCore::OnMessage(ConnectionId connection, std::span<const std::uint8_t> 
     return;
   }
   Handle(c, std::move(std::get<wire::Message>(decoded)));
-}
-
-bool RoomCore::WithinRate(Connection& c, double now) {
-  if (c.rate.Take(now)) return true;
-  ++stats_.calls_dropped;
-  if (now - c.drop_window_start >= 1) {
-    c.drop_window_start = now;
-    c.drops_in_window = 0;
-  }
-  if (++c.drops_in_window > settings_.messages_per_second) {
-    CloseWith(c, ErrorCode::kFlood,
-              "more than twice " + std::to_string(static_cast<int>(settings_.messages_per_second)) +
-                  " messages per second");
-  }
-  return false;
 }
 
 void RoomCore::OnDisconnected(ConnectionId connection) {
@@ -148,7 +139,7 @@ void RoomCore::Handle(Connection& c, wire::Message&& message) {
         if constexpr (std::is_same_v<T, wire::Hello>) {
           Refuse(c, ErrorCode::kNotAllowed, "hello was already said");
         } else if constexpr (std::is_same_v<T, wire::JoinRandomRoom>) {
-          OnJoinRandom(c);
+          OnJoinRandom(c, m);
         } else if constexpr (std::is_same_v<T, wire::CreateRoom>) {
           OnCreateRoom(c, m);
         } else if constexpr (std::is_same_v<T, wire::LeaveRoom>) {
@@ -177,10 +168,12 @@ void RoomCore::Handle(Connection& c, wire::Message&& message) {
 }
 
 void RoomCore::OnHello(Connection& c, const wire::Hello& m) {
-  if (m.protocol_version != wire::kProtocolVersion) {
+  if (m.protocol_version < wire::kOldestProtocolVersion ||
+      m.protocol_version > wire::kProtocolVersion) {
     CloseWith(c, ErrorCode::kProtocolVersion,
               "client speaks protocol " + std::to_string(m.protocol_version) +
-                  ", this server speaks " + std::to_string(wire::kProtocolVersion));
+                  ", this server speaks " + std::to_string(wire::kOldestProtocolVersion) + " to " +
+                  std::to_string(wire::kProtocolVersion));
     return;
   }
   if (m.app_version.empty()) {
@@ -199,9 +192,9 @@ void RoomCore::OnHello(Connection& c, const wire::Hello& m) {
   Send(c, wire::LobbyJoined{Now()});
 }
 
-void RoomCore::OnJoinRandom(Connection& c) {
+void RoomCore::OnJoinRandom(Connection& c, const wire::JoinRandomRoom& m) {
   if (c.state == Connection::State::kInRoom) {
-    Refuse(c, ErrorCode::kAlreadyInRoom, "already in a room");
+    Refuse(c, ErrorCode::kAlreadyInRoom, "already in a room", m.request_id);
     return;
   }
   Lobby& lobby = lobbies_[c.app_version];
@@ -229,12 +222,12 @@ void RoomCore::Publish(const std::string& app_version, const Room& room) {
 
 void RoomCore::OnCreateRoom(Connection& c, const wire::CreateRoom& m) {
   if (c.state == Connection::State::kInRoom) {
-    Refuse(c, ErrorCode::kAlreadyInRoom, "already in a room");
+    Refuse(c, ErrorCode::kAlreadyInRoom, "already in a room", m.request_id);
     return;
   }
   if (m.max_players < 0 || m.max_players > settings_.max_room_players) {
     Refuse(c, ErrorCode::kInvalidArgument,
-           "max players must be 0 to " + std::to_string(settings_.max_room_players));
+           "max players must be 0 to " + std::to_string(settings_.max_room_players), m.request_id);
     return;
   }
   Lobby& lobby = lobbies_[c.app_version];
@@ -245,7 +238,7 @@ void RoomCore::OnCreateRoom(Connection& c, const wire::CreateRoom& m) {
   } else {
     for (const auto& room : lobby) {
       if (room->name() == m.name) {
-        Refuse(c, ErrorCode::kRoomExists, "a room named \"" + m.name + "\" exists");
+        Refuse(c, ErrorCode::kRoomExists, "a room named \"" + m.name + "\" exists", m.request_id);
         return;
       }
     }
@@ -349,20 +342,23 @@ void RoomCore::OnCloseRoom(Connection& c) {
 
 void RoomCore::OnCreateObject(Connection& c, const wire::CreateObject& m) {
   if (c.state != Connection::State::kInRoom) {
-    Refuse(c, ErrorCode::kNotInRoom, "not in a room");
+    Refuse(c, ErrorCode::kNotInRoom, "not in a room", m.request_id);
     return;
   }
   Room& room = *c.room;
   if (m.resource.empty()) {
-    Refuse(c, ErrorCode::kInvalidArgument, "an object needs a resource name");
+    Refuse(c, ErrorCode::kInvalidArgument, "an object needs a resource name", m.request_id);
     return;
   }
   if (m.room_owned && c.actor_id != room.master()) {
-    Refuse(c, ErrorCode::kNotAllowed, "only the master client creates room objects");
+    Refuse(c, ErrorCode::kNotAllowed, "only the master client creates room objects", m.request_id);
     return;
   }
   if (room.object_count() >= settings_.max_objects_per_room || !room.CanAddObject(m.view_count)) {
-    Refuse(c, ErrorCode::kInvalidArgument, "the room holds as many objects as it may");
+    Refuse(c, ErrorCode::kInvalidArgument,
+           "the room holds its limit of " + std::to_string(settings_.max_objects_per_room) +
+               " objects",
+           m.request_id);
     return;
   }
   std::int32_t owner = m.room_owned ? wire::kRoomOwner : c.actor_id;
@@ -401,19 +397,19 @@ double RoomCore::ClampSendTime(double send_time) const {
 
 void RoomCore::OnRemoteCall(Connection& c, wire::RemoteCall&& m) {
   if (c.state != Connection::State::kInRoom) {
-    ++stats_.calls_dropped;
+    RefuseCall(c, ErrorCode::kNotInRoom, m, "outside a room");
     return;
   }
   Room& room = *c.room;
   if (!room.HasView(m.view_id)) {
-    ++stats_.calls_dropped;
+    RefuseCall(c, ErrorCode::kNoSuchView, m, "on view " + std::to_string(m.view_id));
     return;
   }
   std::optional<ConnectionId> only;
   if (m.target == wire::CallTarget::kPlayer) {
     only = room.ConnectionOf(m.target_actor);
     if (!only) {
-      ++stats_.calls_dropped;
+      RefuseCall(c, ErrorCode::kNoSuchPlayer, m, "to player " + std::to_string(m.target_actor));
       return;
     }
   }
@@ -447,9 +443,17 @@ void RoomCore::Broadcast(Room& room, const wire::Message& message, std::int32_t 
   for (ConnectionId id : room.Connections(except_actor)) SendFrame(id, frame);
 }
 
-void RoomCore::Refuse(Connection& c, ErrorCode code, const std::string& reason) {
+void RoomCore::Refuse(Connection& c, ErrorCode code, const std::string& reason,
+                      std::uint32_t request_id) {
   ++stats_.refused;
-  Send(c, wire::Error{code, reason});
+  Send(c, wire::Error{code, reason, request_id});
+}
+
+void RoomCore::RefuseCall(Connection& c, ErrorCode code, const wire::RemoteCall& m,
+                          const std::string& where) {
+  // Counted once, as a call that was not relayed.
+  ++stats_.calls_dropped;
+  Send(c, wire::Error{code, "call \"" + m.method + "\" " + where + " is not relayed"});
 }
 
 void RoomCore::CloseWith(Connection& c, ErrorCode code, const std::string& reason) {

@@ -62,7 +62,7 @@ class RoomCore {
 
   void Handle(Connection& c, wire::Message&& message);
   void OnHello(Connection& c, const wire::Hello& m);
-  void OnJoinRandom(Connection& c);
+  void OnJoinRandom(Connection& c, const wire::JoinRandomRoom& m);
   void OnCreateRoom(Connection& c, const wire::CreateRoom& m);
   void OnRequestMaster(Connection& c, const wire::RequestMaster& m);
   bool MasterSilent(const Room& room) const;
@@ -80,10 +80,13 @@ class RoomCore {
   void Send(Connection& c, const wire::Message& message);
   void SendFrame(ConnectionId id, const SharedFrame& frame);
   void Broadcast(Room& room, const wire::Message& message, std::int32_t except_actor);
-  void Refuse(Connection& c, wire::ErrorCode code, const std::string& reason);
+  // Answers an operation with an error; the request id of the refused request, where it has one.
+  void Refuse(Connection& c, wire::ErrorCode code, const std::string& reason,
+              std::uint32_t request_id = 0);
+  void RefuseCall(Connection& c, wire::ErrorCode code, const wire::RemoteCall& m,
+                  const std::string& where);
   void CloseWith(Connection& c, wire::ErrorCode code, const std::string& reason);
   void Forget(ConnectionId id);
-  bool WithinRate(Connection& c, double now);
   void Publish(const std::string& app_version, const Room& room);
 
   RoomSettings settings_;

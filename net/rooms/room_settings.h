@@ -9,7 +9,13 @@ namespace bs::net::rooms {
 struct RoomSettings {
   std::int32_t max_users = 1000;              // concurrent players after their hello
   std::size_t max_message_bytes = 16 * 1024;  // largest frame a client may send
-  double messages_per_second = 60;            // sustained rate per connection; bursts of one second
+  // Sustained messages per connection, and how many may come at once. The battle's busiest
+  // burst is the master's: each joiner gets the map and its time, and for every AI ship its
+  // stats, its state and its gun, then the master's own ship (27 calls with eight AI ships);
+  // three joiners in one second are 81 calls on top of the master's own traffic. A client over
+  // the rate hears the limit in an error and is closed: nothing is dropped in silence.
+  double messages_per_second = 60;
+  double message_burst = 240;
   // Sustained bytes per connection, in bursts of one second or of one largest message. A
   // battle's busiest sender, the master with its own ship and eight AI ships, sends about 1 KiB
   // a second and some 3 KiB when a player joins; ten senders at this rate still fit a slow

@@ -15,7 +15,7 @@ struct RoomStats {
   std::uint64_t bytes_out = 0;
   std::uint64_t decode_errors = 0;     // frames that did not decode or were too large
   std::uint64_t refused = 0;           // operations answered with an error message
-  std::uint64_t calls_dropped = 0;     // calls to missing views or players, or over the rate
+  std::uint64_t calls_dropped = 0;     // calls not relayed (outside a room, missing view or player)
   std::uint64_t closed_by_server = 0;  // connections the service closed with a reason
 };
 

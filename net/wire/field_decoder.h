@@ -95,6 +95,14 @@ void Get(ByteReader& r, const DecodeLimits& limits, T& value, const Kind& kind) 
       r.Fail(std::string("unknown ") + kind.what + " " + std::to_string(number));
     }
     value = static_cast<T>(number);
+  } else if constexpr (std::is_same_v<Kind, Trailing>) {
+    // Fewer bytes than the number are bytes after the end of an older peer's message.
+    if (r.remaining() < sizeof(T)) {
+      value = T{};
+    } else {
+      value = detail::ReadNumber<T>(r);
+      if (r.ok() && value == T{}) r.Fail(std::string(kind.what) + " 0 is left out, not written");
+    }
   } else if constexpr (std::is_same_v<Kind, AtLeastOne>) {
     value = detail::ReadNumber<T>(r);
     if (r.ok() && value == 0) r.Fail(kind.reason);

@@ -70,6 +70,8 @@ void Put(ByteWriter& w, const T& value, const Kind& kind) {
   } else if constexpr (kIsList<Kind>) {
     w.U32(static_cast<std::uint32_t>(value.size()));
     for (const auto& item : value) Put(w, item, kind.item);
+  } else if constexpr (std::is_same_v<Kind, Trailing>) {
+    if (value != T{}) detail::PutPlain(w, value);
   } else if constexpr (kIsTagged<Kind>) {
     w.U8(static_cast<std::uint8_t>(value.index() + 1));
     detail::PutAlternative<T, 0>(w, value, kind);

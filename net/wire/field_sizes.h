@@ -47,6 +47,8 @@ template <class T, class Kind>
 constexpr std::size_t SmallestBytes() {
   if constexpr (std::is_same_v<Kind, Text> || kIsList<Kind>) {
     return 4;  // the byte or item count, with nothing after it
+  } else if constexpr (std::is_same_v<Kind, Trailing>) {
+    return 0;  // left out when zero
   } else if constexpr (kIsTagged<Kind>) {
     return detail::TaggedBytes<T, Kind>::value;
   } else {

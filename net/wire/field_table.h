@@ -52,6 +52,13 @@ struct AtLeastOne {
   const char* reason;
 };
 
+// A number at the very end of a message that older peers neither send nor expect: left out when
+// it is zero, read as zero when the frame ends before it. A zero written out is refused, so that
+// every message has one encoding.
+struct Trailing {
+  const char* what;  // names the field in "<what> 0 is left out, not written"
+};
+
 // A std::variant: a u8 tag, the alternative's index plus one, then the alternative, travelling
 // as the kind in the same place. Other tags are refused with "unknown <what> N".
 template <class... Alternatives>

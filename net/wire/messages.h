@@ -16,8 +16,11 @@
 
 namespace bs::net::wire {
 
-// Raised whenever the frame layout changes; client and server must agree on it exactly.
-inline constexpr std::uint16_t kProtocolVersion = 1;
+// Raised whenever the frame layout changes. Version 2 added the request ids of join random
+// room, create room and error as trailing fields; a version 1 client sends none and so gets
+// errors without them, which is why the server still takes its hello.
+inline constexpr std::uint16_t kProtocolVersion = 2;
+inline constexpr std::uint16_t kOldestProtocolVersion = 1;
 
 // View ids below this are scene views (a scene's scripts object): they exist from the start on
 // every peer and are never created. The service hands out ids from here upward.
@@ -80,7 +83,10 @@ struct Hello {
 struct JoinRandomRoom {
   static constexpr MessageType kType = MessageType::kJoinRandomRoom;
   static constexpr const char* kName = "join random room";
-  static constexpr auto Fields() { return std::tuple(); }
+  std::uint32_t request_id = 0;  // echoed in an error that refuses it
+  static constexpr auto Fields() {
+    return std::tuple(Field(&JoinRandomRoom::request_id, Trailing{"request id"}));
+  }
   friend bool operator==(const JoinRandomRoom&, const JoinRandomRoom&) = default;
 };
 
@@ -91,10 +97,12 @@ struct CreateRoom {
   std::int32_t max_players = 0;   // 0: the service's largest room
   bool visible = true;            // invisible rooms are never found by a random join
   bool clean_up_on_leave = true;  // a leaving player's objects are removed
+  std::uint32_t request_id = 0;   // echoed in an error that refuses it
   static constexpr auto Fields() {
     return std::tuple(Field(&CreateRoom::name, ShortText("room name")),
                       Field(&CreateRoom::max_players), Field(&CreateRoom::visible),
-                      Field(&CreateRoom::clean_up_on_leave));
+                      Field(&CreateRoom::clean_up_on_leave),
+                      Field(&CreateRoom::request_id, Trailing{"request id"}));
   }
   friend bool operator==(const CreateRoom&, const CreateRoom&) = default;
 };
@@ -312,8 +320,12 @@ struct Error {
   static constexpr const char* kName = "error";
   ErrorCode code = ErrorCode::kNone;
   std::string reason;
+  // The request id of the join random room, create room or create object that this refuses;
+  // 0 for anything else (and then left out of the frame).
+  std::uint32_t request_id = 0;
   static constexpr auto Fields() {
-    return std::tuple(Field(&Error::code), Field(&Error::reason, LongText("reason")));
+    return std::tuple(Field(&Error::code), Field(&Error::reason, LongText("reason")),
+                      Field(&Error::request_id, Trailing{"request id"}));
   }
   friend bool operator==(const Error&, const Error&) = default;
 };

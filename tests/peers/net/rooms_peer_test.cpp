@@ -39,6 +39,21 @@ TEST(RoomsPeerTest, RandomJoinFillsARoomToItsMaximumThenFailsOverToCreation) {
   EXPECT_TRUE(t.net(3).isMasterClient());
 }
 
+TEST(RoomsPeerTest, ARefusedCreationIsReportedByItsRequestIdAndCanBeTriedAgain) {
+  PeerTest t;
+  t.Add();
+  ASSERT_TRUE(t.Connect(0));
+  // Larger than any room the service makes: the error names this request.
+  t.net(0).CreateRoom(RoomOptions{1000, true, true});
+  ASSERT_TRUE(t.peers.StepUntil([&] { return t.Count(0, "create failed") == 1; }, 5));
+  EXPECT_TRUE(t.net(0).insideLobby());
+  EXPECT_FALSE(t.net(0).inRoom());
+  t.net(0).CreateRoom(RoomOptions{10, true, true});
+  ASSERT_TRUE(t.peers.StepUntil([&] { return t.net(0).inRoom(); }, 5));
+  EXPECT_EQ(t.rec(0).events,
+            (std::vector<std::string>{"lobby", "create failed", "created", "joined"}));
+}
+
 TEST(RoomsPeerTest, PeersOfDifferentVersionsNeverShareARoom) {
   PeerTest t;
   t.Add();

@@ -269,6 +269,8 @@ TEST(RoomsServerLimits, ASenderCannotPushPlayersOnSlowLinksOutOfTheRoom) {
   // Over the byte rate, a sender hears the limit, then the connection closes with the reason.
   auto next = Player(server.port(), "next griefer");
   ASSERT_TRUE(next);
+  next->Send(wire::JoinRandomRoom{});
+  ASSERT_TRUE(next->Await<wire::RoomJoined>());
   for (int i = 0; i < 3; ++i) next->SendRaw(frame);
   auto error = next->Await<wire::Error>(5);
   ASSERT_TRUE(error);

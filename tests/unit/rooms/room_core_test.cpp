@@ -329,11 +329,14 @@ TEST_F(RoomCoreTest, CallsReachOnlyTheirTargetGroup) {
   ExpectNothing(a);
   ExpectNothing(c);
 
-  // A call to a player who is not in the room is dropped and counted.
+  // A call to a player who is not in the room is refused and counted.
   std::uint64_t dropped = core_.stats().calls_dropped;
   start.target_actor = 42;
   Send(a, start);
   EXPECT_EQ(core_.stats().calls_dropped, dropped + 1);
+  wire::Error refused = Expect<wire::Error>(a);
+  EXPECT_EQ(refused.code, ErrorCode::kNoSuchPlayer);
+  EXPECT_EQ(refused.reason, "call \"startGame\" to player 42 is not relayed");
   for (ConnectionId id : {a, b, c, elsewhere}) ExpectNothing(id);
 }
 
@@ -373,7 +376,7 @@ TEST_F(RoomCoreTest, SendTimeIsClampedIntoAPlausibleWindow) {
   }
 }
 
-TEST_F(RoomCoreTest, CallsOnViewsThatDoNotExistAreDroppedAndCounted) {
+TEST_F(RoomCoreTest, CallsOnViewsThatDoNotExistAreRefusedAndCounted) {
   ConnectionId a = Connect();
   Create(a);
   ConnectionId b = Connect();
@@ -390,11 +393,76 @@ TEST_F(RoomCoreTest, CallsOnViewsThatDoNotExistAreDroppedAndCounted) {
   std::uint64_t dropped = core_.stats().calls_dropped;
   for (std::int32_t view : {ship.view_id, 0, -5, 5000}) {
     Send(a, Call(view, "ApplyDamage", CallTarget::kAllViaServer));
+    wire::Error refused = Expect<wire::Error>(a);
+    EXPECT_EQ(refused.code, ErrorCode::kNoSuchView);
+    EXPECT_EQ(refused.reason,
+              "call \"ApplyDamage\" on view " + std::to_string(view) + " is not relayed");
   }
   EXPECT_EQ(core_.stats().calls_dropped, dropped + 4);
   ExpectNothing(a);
   ExpectNothing(b);
   EXPECT_TRUE(sink_.closed.empty());
+}
+
+TEST_F(RoomCoreTest, CallsOutsideARoomAreRefusedWithACode) {
+  ConnectionId a = Connect();
+  Send(a, Call(kControllerView, "sendChatMsg", CallTarget::kOthers, {std::string("hi")}));
+  wire::Error refused = Expect<wire::Error>(a);
+  EXPECT_EQ(refused.code, ErrorCode::kNotInRoom);
+  EXPECT_EQ(refused.reason, "call \"sendChatMsg\" outside a room is not relayed");
+  EXPECT_EQ(core_.stats().calls_dropped, 1u);
+  EXPECT_TRUE(sink_.closed.empty());
+}
+
+TEST_F(RoomCoreTest, RefusalsCarryTheRequestIdOfTheRequestTheyAnswer) {
+  ConnectionId a = Connect();
+  Send(a, wire::CreateRoom{"harbour", 4, true, true, 7});
+  Expect<wire::RoomJoined>(a);
+  ConnectionId b = Connect();
+  ConnectionId lone = Connect();
+  wire::CreateObject nameless;
+  nameless.request_id = 12;
+  struct Case {
+    const char* what;
+    ConnectionId from;
+    Message request;
+    ErrorCode code;
+    std::uint32_t request_id;
+  };
+  const Case cases[] = {
+      {"create with a taken name", b, wire::CreateRoom{"harbour", 4, true, true, 41},
+       ErrorCode::kRoomExists, 41},
+      {"create with too many players", b, wire::CreateRoom{"", 1000, true, true, 42},
+       ErrorCode::kInvalidArgument, 42},
+      {"create while in a room", a, wire::CreateRoom{"", 4, true, true, 43},
+       ErrorCode::kAlreadyInRoom, 43},
+      {"join while in a room", a, wire::JoinRandomRoom{44}, ErrorCode::kAlreadyInRoom, 44},
+      {"object outside a room", lone, nameless, ErrorCode::kNotInRoom, 12},
+      {"a request without an id", b, wire::CreateRoom{"harbour", 4, true, true},
+       ErrorCode::kRoomExists, 0},
+      {"leave outside a room", b, wire::LeaveRoom{}, ErrorCode::kNotInRoom, 0},
+  };
+  for (const Case& c : cases) {
+    Send(c.from, c.request);
+    wire::Error refused = Expect<wire::Error>(c.from);
+    EXPECT_EQ(refused.code, c.code) << c.what;
+    EXPECT_EQ(refused.request_id, c.request_id) << c.what;
+  }
+}
+
+TEST_F(RoomCoreTest, ClientsOfEitherProtocolVersionAreServed) {
+  for (std::uint16_t version : {wire::kOldestProtocolVersion, wire::kProtocolVersion}) {
+    ConnectionId id = next_id_++;
+    core_.OnConnected(id);
+    Send(id, wire::Hello{version, "RezuDid2.2", "Captain"});
+    EXPECT_TRUE(std::holds_alternative<wire::LobbyJoined>(Next(id))) << version;
+  }
+  ConnectionId newer = next_id_++;
+  core_.OnConnected(newer);
+  Send(newer, wire::Hello{wire::kProtocolVersion + 1, "RezuDid2.2", "Captain"});
+  EXPECT_EQ(Expect<wire::Error>(newer).reason,
+            "client speaks protocol 3, this server speaks 1 to 2");
+  EXPECT_EQ(sink_.closed[newer], ErrorCode::kProtocolVersion);
 }
 
 TEST_F(RoomCoreTest, ViewIdsAreUniqueAndTheSameForEveryPeer) {
@@ -700,24 +768,36 @@ TEST_F(RoomCoreTest, SilentConnectionsAreDroppedAfterTheirTimeOuts) {
   EXPECT_EQ(core_.stats().connections, 1u);
 }
 
-TEST_F(RoomCoreTest, FloodIsDroppedAndThenClosed) {
-  ConnectionId a = Connect();
-  Create(a);
+TEST_F(RoomCoreTest, EveryCallOfABurstIsRelayedAndTheFirstOverItClosesWithTheLimit) {
   ConnectionId b = Connect();
-  JoinRandom(b);
+  Create(b);
+  ConnectionId a = Connect();
+  JoinRandom(a);
   Drain({a, b});
-  // A burst just over the rate loses its tail but keeps the connection.
-  for (int i = 0; i < 60; ++i) Send(a, Call(kControllerView, "x", CallTarget::kOthers));
-  EXPECT_LT(sink_.inbox[b].size(), 50u);
+  const int burst = static_cast<int>(core_.settings().message_burst);
+  const double rate = core_.settings().messages_per_second;
+  // A whole burst at once (the hello and the room's creation spent, refilled), then the steady
+  // rate for a few seconds: nothing is lost.
+  clock_.Advance(5);
+  for (int i = 0; i < burst; ++i) Send(a, Call(kControllerView, "x", CallTarget::kOthers));
+  for (int i = 0; i < 3 * static_cast<int>(rate); ++i) {
+    clock_.Advance(1.001 / rate);
+    Send(a, Call(kControllerView, "x", CallTarget::kOthers));
+  }
+  EXPECT_EQ(sink_.inbox[b].size(), static_cast<std::size_t>(burst + 3 * static_cast<int>(rate)));
   EXPECT_EQ(sink_.closed.count(a), 0u);
-  EXPECT_GT(core_.stats().calls_dropped, 0u);
-  // A sustained stream far over it ends the connection.
-  for (int i = 0; i < 100; ++i) Send(a, Call(kControllerView, "x", CallTarget::kOthers));
+  EXPECT_EQ(core_.stats().calls_dropped, 0u);
+  Drain({b});
+  // Faster than the rate with the burst spent: the first call over it is answered and closed.
+  Send(a, Call(kControllerView, "x", CallTarget::kOthers));
+  Send(a, Call(kControllerView, "x", CallTarget::kOthers));
+  ASSERT_EQ(sink_.inbox[a].size(), 1u);
+  wire::Error error = Expect<wire::Error>(a);
+  EXPECT_EQ(error.code, ErrorCode::kFlood);
+  EXPECT_EQ(error.reason, "more than 50 messages per second, in bursts of 240");
   EXPECT_EQ(sink_.closed[a], ErrorCode::kFlood);
-  const auto& seen = sink_.inbox[b];
-  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Message& m) {
-    return std::holds_alternative<wire::PlayerLeft>(m);
-  }));
+  EXPECT_TRUE(std::holds_alternative<wire::PlayerLeft>(Next(b)));
+  ExpectNothing(b);
 }
 
 TEST_F(RoomCoreTest, ShutdownClosesEveryConnectionWithAReason) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -106,6 +107,44 @@ TEST(WireCodec, TrailingBytesAreRefused) {
   DecodeResult r = Decode(frame);
   ASSERT_FALSE(Ok(r));
   EXPECT_NE(std::get<DecodeError>(r).reason.find("after the end"), std::string::npos);
+}
+
+TEST(WireCodec, RequestIdsTravelLastAndFramesWithoutThemReadAsNone) {
+  struct Case {
+    Message with_id;
+    Message without_id;
+  };
+  const Case cases[] = {
+      {JoinRandomRoom{9}, JoinRandomRoom{}},
+      {CreateRoom{"harbour", 4, true, false, 0x01020304}, CreateRoom{"harbour", 4, true, false}},
+      {Error{ErrorCode::kRoomExists, "taken", 77}, Error{ErrorCode::kRoomExists, "taken"}},
+  };
+  for (const Case& c : cases) {
+    const char* name = MessageTypeName(TypeOf(c.with_id));
+    std::vector<std::uint8_t> with = Encode(c.with_id);
+    std::vector<std::uint8_t> without = Encode(c.without_id);
+    // The id is four bytes at the very end; an id of 0 is left out, as older peers write it.
+    ASSERT_EQ(with.size(), without.size() + 4) << name;
+    EXPECT_TRUE(std::equal(without.begin(), without.end(), with.begin())) << name;
+    EXPECT_EQ(std::get<Message>(Decode(with)), c.with_id) << name;
+    EXPECT_EQ(std::get<Message>(Decode(without)), c.without_id) << name;
+    for (std::size_t cut = 1; cut < 4; ++cut) {
+      DecodeResult r = Decode(std::span(with.data(), with.size() - cut));
+      ASSERT_FALSE(Ok(r)) << name << " " << cut;
+      EXPECT_EQ(std::get<DecodeError>(r).reason, std::string(name) + ": " +
+                                                     std::to_string(4 - cut) +
+                                                     " bytes after the end of the message");
+    }
+    with.push_back(0);
+    EXPECT_FALSE(Ok(Decode(with))) << name;
+    // One encoding for each message: an id of 0 written out is refused.
+    std::vector<std::uint8_t> zero = without;
+    zero.insert(zero.end(), 4, 0);
+    DecodeResult r = Decode(zero);
+    ASSERT_FALSE(Ok(r)) << name;
+    EXPECT_EQ(std::get<DecodeError>(r).reason,
+              std::string(name) + ": request id 0 is left out, not written");
+  }
 }
 
 std::string ReasonOf(const std::vector<std::uint8_t>& frame, const DecodeLimits& limits = {}) {

@@ -108,7 +108,7 @@ RoomJoined FullRoom() {
 
 std::vector<Message> EdgeMessages() {
   std::vector<Message> messages = {
-      Hello{kProtocolVersion, "RezuDid2.2", "Captain Ana"},
+      Hello{1, "RezuDid2.2", "Captain Ana"},  // the version the frames were recorded in
       Hello{0, "", ""},
       Hello{0xffff, LongestName(), LongestCyrillicName()},
       JoinRandomRoom{},
