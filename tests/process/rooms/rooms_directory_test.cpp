@@ -113,6 +113,21 @@ TEST_F(RoomsDirectoryTest, PlayersOnDifferentServersFindEachOthersRoomAndPlayInI
   EXPECT_EQ(heard->sender, joined->actor_id);
 }
 
+// A server reads every lobby with rooms, also the ones nobody asked it about yet: the game tries a
+// join random once before it creates a room.
+TEST_F(RoomsDirectoryTest, TheFirstJoinRandomOnAServerFindsTheRoomElsewhere) {
+  auto ana = Creator(*servers_[0], "Ana", 10);
+  // Two refreshes of the other server.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  auto bo = Player(*servers_[1], "Bo");
+  bo->Send(wire::JoinRandomRoom{});
+  std::optional<wire::Message> answer = bo->Receive();
+  ASSERT_TRUE(answer);
+  auto* redirect = std::get_if<wire::Redirect>(&*answer);
+  ASSERT_NE(redirect, nullptr) << wire::MessageTypeName(wire::TypeOf(*answer));
+  EXPECT_EQ(redirect->address, AddressOf(*servers_[0]));
+}
+
 TEST_F(RoomsDirectoryTest, RoomFullOnOneServerSendsTheNextPlayerToARoomElsewhere) {
   auto ana = Creator(*servers_[0], "Ana", 1);
   auto cy = Creator(*servers_[2], "Cy", 4);
@@ -152,8 +167,8 @@ class RoomsDirectoryOutageTest : public RoomsDirectoryTest,
                                  public ::testing::WithParamInterface<DirectoryOutage> {};
 
 // Without the directory every server goes on with its own rooms and offers no other; when it
-// answers again (empty after a restart) each lists its rooms again and redirects resume. The
-// servers that list or look up rooms say so (the third has had no player, so it asks nothing).
+// answers again (empty after a restart) each lists its rooms again and redirects resume; every
+// server says so.
 TEST_P(RoomsDirectoryOutageTest, ServersKeepTheirOwnRoomsAndListThemAgainWhenRedisReturns) {
   const DirectoryOutage& outage = GetParam();
   auto ana = Creator(*servers_[0], "Ana", 10);
@@ -161,8 +176,8 @@ TEST_P(RoomsDirectoryOutageTest, ServersKeepTheirOwnRoomsAndListThemAgainWhenRed
   ASSERT_EQ(RedirectedTo(*bo), AddressOf(*servers_[0]));
 
   outage.away(*redis_);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(Printed(*servers_[i], "does not answer")) << servers_[i]->output();
+  for (auto& server : servers_) {
+    EXPECT_TRUE(Printed(*server, "does not answer")) << server->output();
   }
   EXPECT_TRUE(RandomJoinFails(*bo));
   auto cy = Player(*servers_[0], "Cy");
@@ -173,8 +188,8 @@ TEST_P(RoomsDirectoryOutageTest, ServersKeepTheirOwnRoomsAndListThemAgainWhenRed
   EXPECT_TRUE(ana->Await<wire::PlayerJoined>());
 
   ASSERT_TRUE(outage.back(*redis_)) << redis_->output();
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(Printed(*servers_[i], "answers again")) << servers_[i]->output();
+  for (auto& server : servers_) {
+    EXPECT_TRUE(Printed(*server, "answers again")) << server->output();
   }
   EXPECT_EQ(RedirectedTo(*bo), AddressOf(*servers_[0]));
 }
