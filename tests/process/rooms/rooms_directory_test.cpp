@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "tests/process/rooms/redis_process.h"
@@ -162,6 +163,10 @@ struct DirectoryOutage {
   void (*away)(RedisProcess&);
   bool (*back)(RedisProcess&);
 };
+
+void PrintTo(const DirectoryOutage& outage, std::ostream* out) {
+  *out << outage.name;
+}
 
 class RoomsDirectoryOutageTest : public RoomsDirectoryTest,
                                  public ::testing::WithParamInterface<DirectoryOutage> {};
