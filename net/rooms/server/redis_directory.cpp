@@ -21,6 +21,10 @@ struct ReplyDeleter {
 };
 using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
 
+// The lobbies that have rooms listed; a lobby found empty is taken out by whoever reads it so,
+// and put back by the next refresh of a server with a room there.
+constexpr const char* kLobbiesKey = "broadside:lobbies";
+
 std::string LobbyKey(const std::string& app_version) {
   return "broadside:lobby:" + app_version;
 }
@@ -67,7 +71,6 @@ void RedisDirectory::Publish(const RoomEntry& room) {
   std::lock_guard lock(mutex_);
   Own& own = own_[{room.app_version, room.name}];
   own.room = room;
-  lobbies_.insert(room.app_version);
   dirty_ = true;
   changed_.notify_one();
 }
@@ -82,10 +85,6 @@ void RedisDirectory::Withdraw(const std::string& app_version, const std::string&
 
 std::optional<std::string> RedisDirectory::ServerWithRoom(const std::string& app_version) {
   std::lock_guard lock(mutex_);
-  if (lobbies_.insert(app_version).second) {
-    dirty_ = true;
-    changed_.notify_one();
-  }
   auto lobby = elsewhere_.find(app_version);
   if (lobby == elsewhere_.end()) return std::nullopt;
   for (Listed& room : lobby->second) {
@@ -135,7 +134,6 @@ void RedisDirectory::Run() {
 bool RedisDirectory::Refresh(redisContext* redis) {
   std::vector<Own> own;
   std::vector<std::pair<std::string, std::string>> withdrawn;
-  std::vector<std::string> lobbies;
   {
     std::lock_guard lock(mutex_);
     std::int64_t now = NowMs();
@@ -144,7 +142,6 @@ bool RedisDirectory::Refresh(redisContext* redis) {
       own.push_back(entry);
     }
     withdrawn.swap(withdrawn_);
-    lobbies.assign(lobbies_.begin(), lobbies_.end());
   }
   int expected = 0;
   for (const auto& [lobby, name] : withdrawn) {
@@ -171,17 +168,28 @@ bool RedisDirectory::Refresh(redisContext* redis) {
     redisAppendCommand(redis, "PEXPIRE %b %d", key.data(), key.size(), settings_.expiry_ms);
     redisAppendCommand(redis, "ZADD %b NX %b %b", lobby_key.data(), lobby_key.size(), listed.data(),
                        listed.size(), member.data(), member.size());
-    expected += 3;
+    redisAppendCommand(redis, "SADD %s %b", kLobbiesKey, room.app_version.data(),
+                       room.app_version.size());
+    expected += 4;
   }
   for (int i = 0; i < expected; ++i) {
     if (!Next(redis)) return false;
   }
+  Reply lobbies(static_cast<redisReply*>(redisCommand(redis, "SMEMBERS %s", kLobbiesKey)));
+  if (!lobbies || lobbies->type != REDIS_REPLY_ARRAY) return false;
   std::map<std::string, std::vector<Listed>> elsewhere;
-  for (const std::string& lobby : lobbies) {
+  for (std::size_t l = 0; l < lobbies->elements; ++l) {
+    std::string lobby(lobbies->element[l]->str, lobbies->element[l]->len);
     std::string lobby_key = LobbyKey(lobby);
     Reply members(static_cast<redisReply*>(
         redisCommand(redis, "ZRANGE %b 0 %d", lobby_key.data(), lobby_key.size(), kRoomsRead - 1)));
     if (!members || members->type != REDIS_REPLY_ARRAY) return false;
+    if (members->elements == 0) {
+      Reply removed(static_cast<redisReply*>(
+          redisCommand(redis, "SREM %s %b", kLobbiesKey, lobby.data(), lobby.size())));
+      if (!removed) return false;
+      continue;
+    }
     for (std::size_t i = 0; i < members->elements; ++i) {
       std::string key =
           RoomKey(lobby, std::string(members->element[i]->str, members->element[i]->len));

@@ -2,11 +2,12 @@
 // The room directory of a service of several broadside-rooms processes, kept in Redis. Each
 // server writes its own rooms there (a hash per room: server address, players, largest size,
 // open and visible flags) with an expiry that it renews every refresh, and lists them in a sorted
-// set per lobby, oldest first; so the rooms of a server that died vanish once their expiry runs
-// out. Every refresh it also reads the lobbies it serves into a snapshot that random joins look
-// up without waiting for Redis. Redis calls run on the directory's own thread, never on the room
-// thread. Redis gone: the failure is logged once, the server works alone with its own rooms, and
-// everything is written again when Redis answers.
+// set per lobby, oldest first, and the lobby in the set of lobbies with rooms; so the rooms of a
+// server that died vanish once their expiry runs out. Every refresh it also reads every lobby with
+// rooms into a snapshot that random joins look up without waiting for Redis, so that a server's
+// first join random in a lobby already finds the rooms elsewhere. Redis calls run on the
+// directory's own thread, never on the room thread. Redis gone: the failure is logged once, the
+// server works alone with its own rooms, and everything is written again when Redis answers.
 
 #include <condition_variable>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,7 +72,6 @@ class RedisDirectory : public RoomDirectory {
   bool dirty_ = false;
   std::map<std::pair<std::string, std::string>, Own> own_;  // by lobby and name
   std::vector<std::pair<std::string, std::string>> withdrawn_;
-  std::set<std::string> lobbies_;
   std::map<std::string, std::vector<Listed>> elsewhere_;  // by lobby, oldest first
   std::thread thread_;
 };

@@ -5,16 +5,23 @@
 
 namespace bs {
 
-bool RoomsAndClients::StartRooms(const std::vector<std::string>& options) {
-  std::vector<std::string> args = {"--listen", "127.0.0.1:0"};
-  args.insert(args.end(), options.begin(), options.end());
-  rooms_ = std::make_unique<net::rooms::ServerProcess>(args);
-  if (!rooms_->running()) ADD_FAILURE() << "broadside-rooms did not start:\n" << rooms_->output();
-  return rooms_->running();
+bool RoomsAndClients::StartRedis() {
+  redis_ = std::make_unique<net::rooms::RedisProcess>();
+  if (!redis_->answers()) ADD_FAILURE() << "redis-server did not start:\n" << redis_->output();
+  return redis_->answers();
 }
 
-std::string RoomsAndClients::roomsUrl() const {
-  return rooms_ != nullptr ? "ws://127.0.0.1:" + std::to_string(rooms_->port()) + "/" : "";
+bool RoomsAndClients::StartRooms(const std::vector<std::string>& options) {
+  std::vector<std::string> args = {"--listen", "127.0.0.1:0"};
+  if (redis_ != nullptr) args.insert(args.end(), {"--redis", redis_->address()});
+  args.insert(args.end(), options.begin(), options.end());
+  auto& started = rooms_.emplace_back(std::make_unique<net::rooms::ServerProcess>(args));
+  if (!started->running()) ADD_FAILURE() << "broadside-rooms did not start:\n" << started->output();
+  return started->running();
+}
+
+std::string RoomsAndClients::roomsUrl(std::size_t i) const {
+  return i < rooms_.size() ? "ws://127.0.0.1:" + std::to_string(rooms_[i]->port()) + "/" : "";
 }
 
 ClientProcess& RoomsAndClients::StartClient(const std::vector<std::string>& args,
@@ -22,7 +29,7 @@ ClientProcess& RoomsAndClients::StartClient(const std::vector<std::string>& args
   std::vector<std::string> full_args = {"--headless"};
   full_args.insert(full_args.end(), args.begin(), args.end());
   std::vector<std::string> env;
-  if (rooms_ != nullptr && rooms_->running()) env.push_back("BROADSIDE_ROOMS_URL=" + roomsUrl());
+  if (!rooms_.empty() && rooms_[0]->running()) env.push_back("BROADSIDE_ROOMS_URL=" + roomsUrl());
   env.insert(env.end(), environment.begin(), environment.end());
   clients_.push_back(std::make_unique<ClientProcess>(full_args, env));
   ClientProcess& started = *clients_.back();
@@ -49,9 +56,11 @@ std::vector<int> RoomsAndClients::StopClients(double timeout_s) {
 }
 
 void RoomsAndClients::TearDown() {
-  // Their destructors kill what still runs: the clients first, then the server they reach.
+  // Their destructors kill what still runs: the clients first, then the servers they reach and
+  // the directory those share.
   clients_.clear();
-  rooms_.reset();
+  rooms_.clear();
+  redis_.reset();
 }
 
 }  // namespace bs

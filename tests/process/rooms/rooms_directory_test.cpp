@@ -1,13 +1,10 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
+#include <ostream>
 #include <thread>
 
+#include "tests/process/rooms/redis_process.h"
 #include "tests/process/rooms/server_process.h"
 #include "tests/process/rooms/ws_test_client.h"
 
@@ -19,29 +16,6 @@ using Clock = std::chrono::steady_clock;
 // A dead server's rooms leave the directory within their expiry (3 s) and one refresh (0.5 s).
 constexpr auto kDeadRoomsGone = std::chrono::milliseconds(4000);
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-bool Answers(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return connected;
-}
-
 std::string AddressOf(const ServerProcess& server) {
   return "ws://127.0.0.1:" + std::to_string(server.port()) + "/";
 }
@@ -50,30 +24,18 @@ std::string AddressOf(const ServerProcess& server) {
 class RoomsDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kRedis)) GTEST_SKIP() << kRedis << " is not installed";
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("rooms-redis-" + std::to_string(getpid()) + "-" + std::to_string(FreePort()));
-    std::filesystem::create_directories(dir_);
-    redis_port_ = FreePort();
-    redis_ = std::make_unique<ServerProcess>(
-        kRedis,
-        std::vector<std::string>{"--port", std::to_string(redis_port_), "--bind", "127.0.0.1",
-                                 "--save", "", "--appendonly", "no", "--dir", dir_.string()},
-        false);
-    for (int i = 0; i < 200 && !Answers(redis_port_); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(Answers(redis_port_)) << "redis-server did not start";
+    if (!RedisProcess::Installed()) GTEST_SKIP() << RedisProcess::kBinary << " is not installed";
+    redis_ = std::make_unique<RedisProcess>();
+    ASSERT_TRUE(redis_->answers()) << "redis-server did not start:\n" << redis_->output();
     for (int i = 0; i < 3; ++i) {
-      servers_.push_back(std::make_unique<ServerProcess>(std::vector<std::string>{
-          "--listen", "127.0.0.1:0", "--redis", "127.0.0.1:" + std::to_string(redis_port_)}));
+      servers_.push_back(std::make_unique<ServerProcess>(
+          std::vector<std::string>{"--listen", "127.0.0.1:0", "--redis", redis_->address()}));
       ASSERT_TRUE(servers_.back()->running()) << servers_.back()->output();
     }
   }
   void TearDown() override {
     servers_.clear();
     redis_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   std::unique_ptr<WsTestClient> Player(const ServerProcess& server, const std::string& name) {
@@ -103,11 +65,29 @@ class RoomsDirectoryTest : public ::testing::Test {
     }
     return "";
   }
+  // Joins at random until the server answers that no room has space (true), at most 3 s.
+  static bool RandomJoinFails(WsTestClient& client) {
+    Clock::time_point give_up = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < give_up) {
+      client.Send(wire::JoinRandomRoom{});
+      std::optional<wire::Message> answer = client.Receive();
+      if (!answer || std::holds_alternative<wire::RoomJoined>(*answer)) return false;
+      if (std::holds_alternative<wire::RandomJoinFailed>(*answer)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // Waits until the server has printed text, at most 5 s.
+  static bool Printed(ServerProcess& server, const std::string& text) {
+    Clock::time_point give_up = Clock::now() + std::chrono::seconds(5);
+    while (server.ReadOutput().find(text) == std::string::npos) {
+      if (Clock::now() > give_up) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
 
-  static constexpr const char* kRedis = "/usr/bin/redis-server";
-  std::filesystem::path dir_;
-  int redis_port_ = 0;
-  std::unique_ptr<ServerProcess> redis_;
+  std::unique_ptr<RedisProcess> redis_;
   std::vector<std::unique_ptr<ServerProcess>> servers_;
 };
 
@@ -132,6 +112,21 @@ TEST_F(RoomsDirectoryTest, PlayersOnDifferentServersFindEachOthersRoomAndPlayInI
   ASSERT_TRUE(heard);
   EXPECT_EQ(heard->method, "sincPoints");
   EXPECT_EQ(heard->sender, joined->actor_id);
+}
+
+// A server reads every lobby with rooms, also the ones nobody asked it about yet: the game tries a
+// join random once before it creates a room.
+TEST_F(RoomsDirectoryTest, TheFirstJoinRandomOnAServerFindsTheRoomElsewhere) {
+  auto ana = Creator(*servers_[0], "Ana", 10);
+  // Two refreshes of the other server.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  auto bo = Player(*servers_[1], "Bo");
+  bo->Send(wire::JoinRandomRoom{});
+  std::optional<wire::Message> answer = bo->Receive();
+  ASSERT_TRUE(answer);
+  auto* redirect = std::get_if<wire::Redirect>(&*answer);
+  ASSERT_NE(redirect, nullptr) << wire::MessageTypeName(wire::TypeOf(*answer));
+  EXPECT_EQ(redirect->address, AddressOf(*servers_[0]));
 }
 
 TEST_F(RoomsDirectoryTest, RoomFullOnOneServerSendsTheNextPlayerToARoomElsewhere) {
@@ -161,6 +156,59 @@ TEST_F(RoomsDirectoryTest, KilledServersRoomsLeaveTheDirectoryWithinTheExpiry) {
   std::printf("dead server's room gone from the directory after %.0f ms\n",
               std::chrono::duration<double, std::milli>(Clock::now() - killed).count());
 }
+
+// A way for the directory to go away and come back.
+struct DirectoryOutage {
+  const char* name;
+  void (*away)(RedisProcess&);
+  bool (*back)(RedisProcess&);
+};
+
+void PrintTo(const DirectoryOutage& outage, std::ostream* out) {
+  *out << outage.name;
+}
+
+class RoomsDirectoryOutageTest : public RoomsDirectoryTest,
+                                 public ::testing::WithParamInterface<DirectoryOutage> {};
+
+// Without the directory every server goes on with its own rooms and offers no other; when it
+// answers again (empty after a restart) each lists its rooms again and redirects resume; every
+// server says so.
+TEST_P(RoomsDirectoryOutageTest, ServersKeepTheirOwnRoomsAndListThemAgainWhenRedisReturns) {
+  const DirectoryOutage& outage = GetParam();
+  auto ana = Creator(*servers_[0], "Ana", 10);
+  auto bo = Player(*servers_[1], "Bo");
+  ASSERT_EQ(RedirectedTo(*bo), AddressOf(*servers_[0]));
+
+  outage.away(*redis_);
+  for (auto& server : servers_) {
+    EXPECT_TRUE(Printed(*server, "does not answer")) << server->output();
+  }
+  EXPECT_TRUE(RandomJoinFails(*bo));
+  auto cy = Player(*servers_[0], "Cy");
+  cy->Send(wire::JoinRandomRoom{});
+  auto joined = cy->Await<wire::RoomJoined>();
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->players.size(), 2u);
+  EXPECT_TRUE(ana->Await<wire::PlayerJoined>());
+
+  ASSERT_TRUE(outage.back(*redis_)) << redis_->output();
+  for (auto& server : servers_) {
+    EXPECT_TRUE(Printed(*server, "answers again")) << server->output();
+  }
+  EXPECT_EQ(RedirectedTo(*bo), AddressOf(*servers_[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outages, RoomsDirectoryOutageTest,
+    ::testing::Values(DirectoryOutage{"KilledAndStartedEmpty", [](RedisProcess& r) { r.Kill(); },
+                                      [](RedisProcess& r) { return r.Restart(); }},
+                      DirectoryOutage{"FrozenAndResumed", [](RedisProcess& r) { r.Freeze(); },
+                                      [](RedisProcess& r) {
+                                        r.Thaw();
+                                        return true;
+                                      }}),
+    [](const ::testing::TestParamInfo<DirectoryOutage>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace bs::net::rooms
