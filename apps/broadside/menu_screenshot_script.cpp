@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "game/menus/admanager.h"
 #include "game/menus/main_menu.h"
 
@@ -11,18 +12,40 @@ namespace {
 // The menu settles (its banner comes at 2 s) before the moment; the picture follows the
 // window's own entrance.
 constexpr float kOpenAt = 2.5f;
+constexpr float kWindowAt = 4.5f;
 constexpr float kShownAt = 5.0f;
+constexpr float kWindowShownAt = 7.0f;
+
+// Presses the menu's button of that name (or its child "Button", under a caption) as a finger
+// would, if it is there.
+void Press(World& world, const char* name) {
+  GameObject* object = world.Find(name);
+  Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
+  if (button == nullptr && object != nullptr) {
+    if (Transform* child = object->transform().Find("Button")) {
+      button = child->gameObject().GetComponent<Button>();
+    }
+  }
+  if (button == nullptr) {
+    world.log().Warn(std::string("menu screenshot: no button ") + name);
+    return;
+  }
+  button->onClick().Invoke();
+}
 
 }  // namespace
 
 std::optional<MenuScreenshotScript::Kind> MenuScreenshotScript::KindNamed(std::string_view name) {
   if (name == "controls") return Kind::kControls;
   if (name == "rewarded-video") return Kind::kRewardedVideo;
+  if (name == "shipyard") return Kind::kShipyard;
+  if (name == "upgrades") return Kind::kUpgrades;
+  if (name == "gun-shop") return Kind::kGunShop;
   return std::nullopt;
 }
 
 const char* MenuScreenshotScript::Names() {
-  return "controls, rewarded-video";
+  return "controls, rewarded-video, shipyard, upgrades, gun-shop";
 }
 
 void MenuScreenshotScript::Add(World& world, Kind kind) {
@@ -43,9 +66,16 @@ void MenuScreenshotScript::Update() {
       }
     } else if (kind == Kind::kRewardedVideo) {
       admanager::Of(w).ShowRewardedVideAdGeneric(admanager::kFreeRewardSlot);
+    } else {
+      Press(w, "ClickShopShips");
     }
   }
-  if (now >= kShownAt) w.RequestQuit();
+  const bool in_window = kind == Kind::kUpgrades || kind == Kind::kGunShop;
+  if (in_window && !window_opened_ && now >= kWindowAt) {
+    window_opened_ = true;
+    Press(w, kind == Kind::kUpgrades ? "Speed" : "ShortRange");
+  }
+  if (now >= (in_window ? kWindowShownAt : kShownAt)) w.RequestQuit();
 }
 
 }  // namespace bs

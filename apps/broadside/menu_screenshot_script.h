@@ -13,9 +13,12 @@ class World;
 // window saves its last frame) when the moment has come.
 //   "controls"        the controls screen opened from the settings
 //   "rewarded-video"  a rewarded video of the free reward, its countdown running
+//   "shipyard"        the shipyard with the ship on show and its price
+//   "upgrades"        the shipyard's ship upgrade rows (speed, turn rate, health)
+//   "gun-shop"        the shipyard's broadside window: its upgrade rows and the guns of each side
 class MenuScreenshotScript : public Component {
  public:
-  enum class Kind { kControls, kRewardedVideo };
+  enum class Kind { kControls, kRewardedVideo, kShipyard, kUpgrades, kGunShop };
 
   static std::optional<Kind> KindNamed(std::string_view name);
   static const char* Names();
@@ -28,6 +31,7 @@ class MenuScreenshotScript : public Component {
 
  private:
   bool opened_ = false;
+  bool window_opened_ = false;
 };
 
 }  // namespace bs

@@ -31,9 +31,11 @@ TEST(CommandLineTest, TheGameOpensOnTheMainMenuUnlessAnotherSceneIsNamed) {
   ParsedCommandLine scripted = ParseCommandLine({"--script", "aim"});
   ASSERT_TRUE(scripted.options) << scripted.error;
   EXPECT_EQ(scripted.options->scene, "Sandbox") << "the battle's moments are the Sandbox's";
-  ParsedCommandLine menu_moment = ParseCommandLine({"--script", "rewarded-video"});
-  ASSERT_TRUE(menu_moment.options) << menu_moment.error;
-  EXPECT_EQ(menu_moment.options->scene, "MainMenu");
+  for (const char* moment : {"rewarded-video", "shipyard", "upgrades", "gun-shop"}) {
+    ParsedCommandLine menu_moment = ParseCommandLine({"--script", moment});
+    ASSERT_TRUE(menu_moment.options) << moment << ": " << menu_moment.error;
+    EXPECT_EQ(menu_moment.options->scene, "MainMenu") << moment;
+  }
 }
 
 TEST(CommandLineTest, OpenUrlsIsRefusedForHeadlessRuns) {
