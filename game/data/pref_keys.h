@@ -52,6 +52,8 @@ inline constexpr ScrambledKey<float> kLongRangeRofForGuns{{"LongRangeRof", 6.5f}
 inline constexpr ScrambledKey<float> kShortRangeRof{{"ShortRangeRof", -3.5f}};
 inline constexpr ScrambledKey<float> kShortRangeRofForGuns{{"ShortRangeRof", 3.5f}};
 inline constexpr ScrambledKey<int> kNumbOfUpgrades{{"NumbOfUpgrades", 0}};
+// Ships the player's own ship has sunk in every battle, for the achievements panel (scrambled).
+inline constexpr ScrambledKey<int> kSunkShips{{"SunkShips", 0}};
 
 // Extra guns owned (scrambled).
 inline constexpr ScrambledKey<int> kNumbLongRangeGuns{{"NumbLongRangeGuns", 2}};

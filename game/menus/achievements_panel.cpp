@@ -24,7 +24,8 @@ std::string AchievementsPanel::Lines() {
          std::to_string(ShipCatalogue::kShips.size()) + "\nLEVEL  " +
          std::to_string(PlayerStats::NIVO(w)) + "\nUPGRADES BOUGHT  " +
          std::to_string(SecurePrefs::GetInt(w, pref_keys::kNumbOfUpgrades)) + "\nGUNS CARRIED  " +
-         std::to_string(guns);
+         std::to_string(guns) + "\nSHIPS SUNK  " +
+         std::to_string(SecurePrefs::GetInt(w, pref_keys::kSunkShips));
 }
 
 void AchievementsPanel::Show() {

@@ -5,6 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
+#include "game/data/pref_keys.h"
+#include "game/data/secure_prefs.h"
 #include "game/effects/earned_gold.h"
 #include "game/effects/particle_efects.h"
 #include "game/ships/battle_scoreboard.h"
@@ -141,6 +143,11 @@ void ShipGameStats::sincMyStats(const std::string& name, int points, int kills, 
 
 void ShipGameStats::AddKills() {
   kills_.Add(1);
+  // Every peer counts every ship's kills; the player's own tally lives on the player's device.
+  if (GameData::Of(world()).MY_SHIP == &gameObject()) {
+    SecurePrefs::SetInt(world(), pref_keys::kSunkShips.name,
+                        SecurePrefs::GetInt(world(), pref_keys::kSunkShips) + 1);
+  }
   UpdateTeamRecord(TeamRecords::Stat::kKills, Kills());
   RedrawIfShown();
 }

@@ -151,11 +151,12 @@ TEST(Achievements, ThePanelListsWhatThePlayerHasReached) {
     ShipCatalogue::SetOwned(w, "nina");
     PlayerStats::SetNIVO(w, 7);
     SecurePrefs::SetInt(w, "NumbOfUpgrades", 6);
+    SecurePrefs::SetInt(w, "SunkShips", 11);
   }});
   ASSERT_TRUE(scene.driver.Click("ClickShowAchi")) << scene.driver.lastError();
   EXPECT_TRUE(scene.Shown("AchievementsWindow"));
   EXPECT_EQ(scene.TextOf("AchievementsList"),
-            "SHIPS OWNED  2 OF 6\nLEVEL  7\nUPGRADES BOUGHT  6\nGUNS CARRIED  8");
+            "SHIPS OWNED  2 OF 6\nLEVEL  7\nUPGRADES BOUGHT  6\nGUNS CARRIED  8\nSHIPS SUNK  11");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/ui/text.h"
 #include "game/data/player_stats.h"
+#include "game/data/secure_prefs.h"
 #include "game/effects/earned_gold.h"
 #include "game/effects/particle_efects.h"
 #include "game/ships/battle_scoreboard.h"
@@ -85,6 +86,16 @@ TEST_F(Scoreboard, RanksByPointsKeepsTheShipOrderOnTiesAndShowsTenRows) {
   EXPECT_EQ(Cell(0, "Score"), "50");
   EXPECT_EQ(Cell(3, "Kills"), "1");
   EXPECT_EQ(Cell(3, "Deaths"), "2");
+}
+
+TEST_F(Scoreboard, OnlyThePlayersOwnShipsKillsAddToItsTallyOnTheDevice) {
+  ShipGameStats& mine = Ship("ANNA", 0);
+  ShipGameStats& other = Ship("BORIS", 0);
+  GameData::Of(scene.world).MY_SHIP = &mine.gameObject();
+  mine.AddKills();
+  mine.AddKills();
+  other.AddKills();
+  EXPECT_EQ(SecurePrefs::GetInt(scene.world, "SunkShips", 0), 2);
 }
 
 TEST_F(Scoreboard, TheLocalCaptainsRowsAreDarkBlueAlsoForANamesake) {
