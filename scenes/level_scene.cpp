@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "content/art/marker_art.h"
 #include "content/effects/particle_efects_object.h"
 #include "content/levels/campaign_levels.h"
 #include "engine/core/world.h"
-#include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -33,6 +31,7 @@
 #include "game/weapons/reload_indicators.h"
 #include "net/network_service.h"
 #include "net/network_view.h"
+#include "scenes/battle_camera.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/ship_part_services.h"
 
@@ -65,15 +64,6 @@ void BuildSea(World& world) {
       MeshShapes::PlaneGrid(kSeaSize, kSeaSize, 1, 1, Color::FromBytes(30, 80, 120)));
   sea->AddComponent<MeshRenderer>();
   sea->AddComponent<PlaneCollider>();
-}
-
-void BuildCamera(World& world) {
-  GameObject* camera = world.CreateObject("Main Camera");
-  camera->SetTag(Camera::kMainCameraTag);
-  camera->AddComponent<Camera>();
-  art::AttachCrosshairArt(world, *world.CreateObject("Croshair", camera))
-      .transform()
-      .SetLocalPosition({0, -2, 20});
 }
 
 GameObject* Cover(World& world, const char* name, GameObject& panel) {
@@ -139,7 +129,7 @@ void BuildLevelScene(World& world) {
   BuildSea(world);
   world.CreateObject("Sun")->AddComponent<Light>(Light::Type::kDirectional);
   world.Find("Sun")->transform().SetEulerAngles({50, -30, 0});
-  BuildCamera(world);
+  BuildBattleCamera(world);
   const content::CampaignLevels campaign = content::BuildCampaignLevels(world);
 
   GameObject* scripts = world.CreateObject("_Scripts");

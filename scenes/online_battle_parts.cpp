@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "content/art/marker_art.h"
 #include "content/effects/particle_efects_object.h"
 #include "content/maps/battle_maps.h"
 #include "content/ships/ship_builder.h"
@@ -11,7 +10,6 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
-#include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -38,6 +36,7 @@
 #include "game/weapons/reload_indicators.h"
 #include "net/network_service.h"
 #include "net/network_view.h"
+#include "scenes/battle_camera.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/ship_part_services.h"
 
@@ -70,15 +69,6 @@ SeaWater* BuildSea(World& world) {
   sea->AddComponent<MeshRenderer>()->SetEnabled(false);
   sea->AddComponent<PlaneCollider>();
   return sea->AddComponent<SeaWater>();
-}
-
-void BuildCamera(World& world) {
-  GameObject* camera = world.CreateObject("Main Camera");
-  camera->SetTag(Camera::kMainCameraTag);
-  camera->AddComponent<Camera>();
-  art::AttachCrosshairArt(world, *world.CreateObject("Croshair", camera))
-      .transform()
-      .SetLocalPosition({0, -2, 20});
 }
 
 // The status band over the middle of the screen; hidden until the battle says something.
@@ -119,7 +109,7 @@ OnlineBattleParts BuildOnlineBattleParts(World& world, const OnlineBattleOptions
   SeaWater* water = BuildSea(world);
   world.CreateObject("Sun")->AddComponent<Light>(Light::Type::kDirectional);
   world.Find("Sun")->transform().SetEulerAngles({50, -30, 0});
-  BuildCamera(world);
+  BuildBattleCamera(world);
 
   OnlineBattleParts parts;
   GameObject* scripts = world.CreateObject("_Scripts");

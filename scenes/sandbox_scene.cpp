@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "content/art/marker_art.h"
 #include "content/art/solid_art.h"
 #include "content/effects/particle_efects_object.h"
 #include "content/names/captain_names.h"
 #include "content/ships/ship_designs.h"
 #include "engine/core/world.h"
-#include "engine/graphics/camera.h"
 #include "engine/math/quat.h"
 #include "engine/physics/plane_collider.h"
 #include "engine/ui/slider.h"
@@ -34,6 +32,7 @@
 #include "game/ships/ship_throttle.h"
 #include "game/weapons/reload_indicators.h"
 #include "net/network_service.h"
+#include "scenes/battle_camera.h"
 #include "scenes/prefab_catalog.h"
 #include "scenes/ship_part_services.h"
 
@@ -200,12 +199,7 @@ void BuildSandboxBattle(World& world, net::NetworkService* network, GameObject& 
   if (!world.prefabs().Has("Etruscan")) RegisterPrefabs(world);
   BuildParticleEfects(world);
 
-  GameObject* camera = world.CreateObject("Main Camera");
-  camera->SetTag(Camera::kMainCameraTag);
-  camera->AddComponent<Camera>();
-  art::AttachCrosshairArt(world, *world.CreateObject("Croshair", camera))
-      .transform()
-      .SetLocalPosition({0, -2, 20});
+  BuildBattleCamera(world);
 
   UI_Battle* screen = BuildBattleScreen(world, scripts);
   auto* names = scripts.AddComponent<AiNames>();
