@@ -3,24 +3,12 @@
 #include "game/ai/ai.h"
 #include "game/ai/autopilot.h"
 #include "tests/peers/battle/battle_peers.h"
+#include "tests/support/recorded_ship_orders.h"
 
 namespace bs::battletest {
 namespace {
 
-// Counts the heading orders and deck-gun shots that reach a ship's copy.
-class Orders : public Component {
- public:
-  void Awake() override {
-    auto* view = GetComponent<net::NetworkView>();
-    view->RegisterRemote("startShipRotation", this, &Orders::startShipRotation);
-    view->RegisterRemote("ShootLR", this, &Orders::ShootLR);
-  }
-  void startShipRotation(Vec3, Quat, Vec3, Vec3, const net::MessageInfo&) { ++headings; }
-  void ShootLR(Vec3, Vec3, float, int, const net::MessageInfo&) { ++shots; }
-
-  int headings = 0;
-  int shots = 0;
-};
+using Orders = testsupport::RecordedShipOrders;
 
 std::size_t CaptainRoutines(BattlePeers& battle, std::size_t peer, std::int32_t id) {
   auto* captain = battle.Ship(peer, id)->GetComponent<AI>();

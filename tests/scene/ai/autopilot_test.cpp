@@ -9,24 +9,12 @@
 #include "game/core/game_data.h"
 #include "net/network_view.h"
 #include "scenes/scene_catalog.h"
+#include "tests/support/recorded_ship_orders.h"
 
 namespace bs {
 namespace {
 
-// Counts the messages that the player's ship sends: heading orders and deck-gun shots.
-class Orders : public Component {
- public:
-  void Awake() override {
-    auto* view = GetComponent<net::NetworkView>();
-    view->RegisterRemote("startShipRotation", this, &Orders::startShipRotation);
-    view->RegisterRemote("ShootLR", this, &Orders::ShootLR);
-  }
-  void startShipRotation(Vec3, Quat, Vec3, Vec3, const net::MessageInfo&) { ++headings; }
-  void ShootLR(Vec3, Vec3, float, int, const net::MessageInfo&) { ++shots; }
-
-  int headings = 0;
-  int shots = 0;
-};
+using Orders = testsupport::RecordedShipOrders;
 
 // The points that the final scoreboard gives the player's Etruscan, or -1 when it is not there.
 int ScoreboardPoints(const std::string& log) {
