@@ -61,6 +61,18 @@ std::string IdsText(const TeamList& team) {
   return text;
 }
 
+// Each member's id with its points, kills and deaths, " id:points/kills/deaths", and "(left)"
+// after a captain who left the battle.
+std::string ResultsText(const TeamList& team) {
+  std::string text;
+  for (const auto& member : team) {
+    text += " " + std::to_string(member->NetID) + ":" + std::to_string(member->Score) + "/" +
+            std::to_string(member->Kills) + "/" + std::to_string(member->Deaths) +
+            (member->Left ? "(left)" : "");
+  }
+  return text;
+}
+
 }  // namespace
 
 // --- creation and start
@@ -169,7 +181,7 @@ void TeamBattleController::OnPlayerLeft(const net::NetPlayer& player) {
                    [&](const auto& participant) { return participant->NetID == player.actor_id; });
   if (gone != allPlayers.end()) allPlayers.erase(gone);
   UpdateList();
-  if (!teams_formed_) return;
+  if (!teams_formed_ || game_over_) return;
   // The captain's ship left with it and never sank; every peer hears of the leaving from the
   // room as it hears of a sinking, and counts the ship as sunk for the end check.
   for (const TeamList* team : {&TeamRed, &TeamBlue}) {
@@ -457,6 +469,8 @@ void TeamBattleController::endGame(int winner) {
   winning_team_ = winner;
   w.log().Info(std::string("team battle: the game is over, ") +
                (winner == kTeamRed ? TeamUiBattle::kRedWins : TeamUiBattle::kBlueWins));
+  w.log().Info("team battle: red ends with" + ResultsText(TeamRed) + " | blue ends with" +
+               ResultsText(TeamBlue));
   const std::vector<GameObject*> ships = GameData::Of(w).ALL_SHIPS;
   for (GameObject* ship : ships) {
     if (ShipController* controller = ControllerOf(ship)) controller->MapEnd();

@@ -27,6 +27,8 @@ constexpr const char* kOver = "team battle: the game is over, ";
 // 3 s before the teams and 3 s more before the ships sail; a loaded machine gets a margin.
 constexpr double kGatheringSeconds = 60.0;
 constexpr double kStartSeconds = 15.0;
+// Two ships on autopilot meet, fire and steer round the islands until one goes down.
+constexpr double kBattleSeconds = 180.0;
 
 // Real captains on autopilot in the team battle, each a headless broadside of its own beside a
 // real broadside-rooms, in small games so that a gathering and a whole battle fit in a test.
@@ -90,6 +92,24 @@ TeamList ListedBefore(ClientProcess& captain) {
     }
   }
   return listed;
+}
+
+// The team of the participant: 0 red, 1 blue, -1 none.
+int TeamOf(const Teams& teams, int id) {
+  if (std::find(teams.red.begin(), teams.red.end(), id) != teams.red.end()) return 0;
+  if (std::find(teams.blue.begin(), teams.blue.end(), id) != teams.blue.end()) return 1;
+  return -1;
+}
+
+// The "id:points/kills/deaths" entries of one team's part of an "ends with" line.
+std::vector<std::string> ResultsOf(const std::string& line, const std::string& team) {
+  const std::string mark = team + " ends with ";
+  const std::size_t at = line.find(mark);
+  if (at == std::string::npos) return {};
+  std::istringstream in(line.substr(at + mark.size(), line.find(" | ", at) - at - mark.size()));
+  std::vector<std::string> entries;
+  for (std::string entry; in >> entry;) entries.push_back(entry);
+  return entries;
 }
 
 int AiCount(const Teams& teams) {
@@ -182,6 +202,93 @@ TEST_F(TeamBattle, TwoCaptainsAndAiFormTheSameBalancedTeamsEverywhereAndSailToge
 
   ExpectSetOutOnTheirPlacesTogether({&master, &second}, {first, other}, teams);
   EXPECT_EQ(StopClients(10.0), std::vector<int>(2, 0));
+}
+
+// Two captains, one on each side: the battle goes on until one of the two ships has gone down,
+// then every captain ends the game with the same winner and the same results, the loser's ship
+// with its one death.
+TEST_F(TeamBattle, TheGameEndsOnEveryClientWhenOneTeamHasSunkWithTheSameWinner) {
+  ASSERT_TRUE(StartRooms());
+  ClientProcess& red = Captain(2);
+  ASSERT_GT(ActorOf(red), 0) << red.output();
+  ClientProcess& blue = Captain(2);
+  ASSERT_GT(ActorOf(blue), 0) << blue.output();
+  ASSERT_TRUE(WaitForEveryClient(kSails, kGatheringSeconds)) << red.output() << blue.output();
+  ASSERT_TRUE(WaitForEveryClient(kOver, kBattleSeconds)) << red.output() << blue.output();
+  const Teams teams = TeamsOf(red.WaitForLine(kFormed, 0));
+  ASSERT_EQ(teams.red.size(), 1u);
+  ASSERT_EQ(teams.blue.size(), 1u);
+  const std::string over = red.WaitForLine(kOver, 0);
+  EXPECT_EQ(blue.WaitForLine(kOver, 0), over);
+  const bool red_won = over.find("RED WINS") != std::string::npos;
+  EXPECT_TRUE(red_won || over.find("BLUE WINS") != std::string::npos) << over;
+  const std::string results = red.WaitForLine(" ends with ", 0);
+  EXPECT_EQ(blue.WaitForLine(" ends with ", 0), results);
+  const std::vector<std::string> losers = ResultsOf(results, red_won ? "blue" : "red");
+  ASSERT_EQ(losers.size(), 1u) << results;
+  EXPECT_EQ(losers[0].substr(losers[0].rfind('/')), "/1") << results;
+  const std::vector<std::string> winners = ResultsOf(results, red_won ? "red" : "blue");
+  ASSERT_EQ(winners.size(), 1u) << results;
+  EXPECT_EQ(winners[0].substr(winners[0].rfind('/')), "/0") << results;
+  EXPECT_EQ(StopClients(10.0), std::vector<int>(2, 0));
+}
+
+// A captain who quits once the ships sail takes its ship along unsunk; it counts as sunk, so the
+// other team wins at once.
+TEST_F(TeamBattle, ACaptainWhoQuitsTheBattleLosesItForItsTeam) {
+  ASSERT_TRUE(StartRooms());
+  ClientProcess& stays = Captain(2);
+  const int staying = ActorOf(stays);
+  ASSERT_GT(staying, 0) << stays.output();
+  ClientProcess& quits = Captain(2);
+  const int quitting = ActorOf(quits);
+  ASSERT_GT(quitting, 0) << quits.output();
+  ASSERT_TRUE(WaitForEveryClient(kSails, kGatheringSeconds)) << stays.output() << quits.output();
+  ASSERT_EQ(LinesAfter(stays, "", kOver).size(), 0u) << "the battle is still on";
+  quits.Signal(SIGTERM);
+  EXPECT_EQ(quits.Wait(10.0), 0) << quits.output();
+  const std::string over = stays.WaitForLine(kOver, 10.0);
+  ASSERT_NE(over, "") << stays.output();
+  const Teams teams = TeamsOf(stays.WaitForLine(kFormed, 0));
+  EXPECT_NE(over.find(TeamOf(teams, staying) == 0 ? "RED WINS" : "BLUE WINS"), std::string::npos)
+      << over;
+  EXPECT_NE(
+      stays.WaitForLine(" ends with ", 0).find(" " + std::to_string(quitting) + ":0/0/0(left)"),
+      std::string::npos)
+      << stays.output();
+  stays.Signal(SIGTERM);
+  EXPECT_EQ(stays.Wait(10.0), 0) << stays.output();
+}
+
+// The master quits while AI participants fill the room: the other captain becomes master, goes
+// on with the counter from where it stood, fills the rest with AI participants, forms the teams
+// without the one who left and sets out.
+TEST_F(TeamBattle, TheMasterLeavingDuringTheGatheringLetsTheNewMasterFinishIt) {
+  ASSERT_TRUE(StartRooms());
+  ClientProcess& master = Captain(5);
+  const int old_master = ActorOf(master);
+  ASSERT_GT(old_master, 0) << master.output();
+  ClientProcess& heir = Captain(5);
+  const int actor = ActorOf(heir);
+  ASSERT_GT(actor, 0) << heir.output();
+  ASSERT_NE(heir.WaitForLine(std::string(kListed) + "-1 ", kGatheringSeconds), "") << heir.output();
+  ASSERT_EQ(LinesAfter(heir, "", kFormed).size(), 0u) << "the gathering is still on";
+  master.Signal(SIGTERM);
+  EXPECT_EQ(master.Wait(10.0), 0) << master.output();
+  const std::string change = heir.WaitForLine("team battle: the master is now player ", 10.0);
+  EXPECT_EQ(NumberAfter(change, "now player "), actor) << heir.output();
+  EXPECT_NE(change.find("(this peer)"), std::string::npos) << change;
+
+  const std::string formed = heir.WaitForLine(kFormed, kGatheringSeconds);
+  ASSERT_NE(formed, "") << heir.output();
+  const Teams teams = TeamsOf(formed);
+  EXPECT_EQ(teams.red.size() + teams.blue.size(), 5u) << formed;
+  EXPECT_EQ(AiCount(teams), 4) << formed;
+  EXPECT_EQ(TeamOf(teams, old_master), -1) << formed;
+  EXPECT_NE(TeamOf(teams, actor), -1) << formed;
+  ExpectSetOutOnTheirPlacesTogether({&heir}, {actor}, teams);
+  heir.Signal(SIGTERM);
+  EXPECT_EQ(heir.Wait(10.0), 0) << heir.output();
 }
 
 }  // namespace
