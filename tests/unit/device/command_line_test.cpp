@@ -36,6 +36,11 @@ TEST(CommandLineTest, TheGameOpensOnTheMainMenuUnlessAnotherSceneIsNamed) {
     ASSERT_TRUE(menu_moment.options) << moment << ": " << menu_moment.error;
     EXPECT_EQ(menu_moment.options->scene, "MainMenu") << moment;
   }
+  for (const char* moment : {"team-battle", "team-results"}) {
+    ParsedCommandLine team_moment = ParseCommandLine({"--scene", "TeamBattle", "--script", moment});
+    ASSERT_TRUE(team_moment.options) << moment << ": " << team_moment.error;
+    EXPECT_EQ(team_moment.options->script, moment);
+  }
 }
 
 TEST(CommandLineTest, OpenUrlsIsRefusedForHeadlessRuns) {
