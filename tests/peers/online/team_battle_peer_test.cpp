@@ -123,12 +123,7 @@ TEST(TeamBattlePeers, TwoCaptainsAndAiParticipantsFormBalancedTeamsThatEveryPeer
 
 TEST(TeamBattlePeers, SinkingOneTeamEndsTheGameOnEveryPeerWithTheSameWinner) {
   TeamRoom room(4);
-  room.Add();
-  room.Add();
-  ASSERT_TRUE(room.Enter(0));
-  ASSERT_TRUE(room.Enter(1));
-  ASSERT_TRUE(
-      room.StepUntil([&] { return room.AllShipsSailing(0, 4) && room.AllShipsSailing(1, 4); }, 60));
+  ASSERT_TRUE(room.TwoCaptainsSailing(4));
   room.SinkTeam(0, 1);
   room.StepSeconds(1.0);
   for (std::size_t p = 0; p < 2; ++p) {
@@ -146,12 +141,7 @@ TEST(TeamBattlePeers, SinkingOneTeamEndsTheGameOnEveryPeerWithTheSameWinner) {
 // has gone down.
 TEST(TeamBattlePeers, ACaptainWhoLeavesTheBattleCountsAsSunkAndItsTeamCanLose) {
   TeamRoom room(4);
-  room.Add();
-  room.Add();
-  ASSERT_TRUE(room.Enter(0));
-  ASSERT_TRUE(room.Enter(1));
-  ASSERT_TRUE(
-      room.StepUntil([&] { return room.AllShipsSailing(0, 4) && room.AllShipsSailing(1, 4); }, 60));
+  ASSERT_TRUE(room.TwoCaptainsSailing(4));
   const int leaver = room.net(1).player().actor_id;
   const int team = room.ShipOf(0, leaver)->Team;
   room.SinkTeam(0, team, leaver);

@@ -120,6 +120,17 @@ class TeamRoom {
     }
   }
 
+  // Two captains enter the room one after the other; true once every ship of the game sails on
+  // both peers.
+  bool TwoCaptainsSailing(std::size_t participants) {
+    Add();
+    Add();
+    return Enter(0) && Enter(1) &&
+           StepUntil(
+               [&] { return AllShipsSailing(0, participants) && AllShipsSailing(1, participants); },
+               60);
+  }
+
   void StepSeconds(double seconds) { peers.StepSeconds(seconds, kTeamFrame); }
   bool StepUntil(const std::function<bool()>& done, double max_seconds) {
     return peers.StepUntil(done, max_seconds, kTeamFrame);
