@@ -135,7 +135,7 @@ void BuildGoldCounter(World& w, GameObject* root) {
 }
 
 GameObject* BuildShared(World& w, BattleScreen* screen) {
-  Canvas* canvas = ui::CreateCanvas(w, "Battle Canvas", kReference);
+  Canvas* canvas = ui::CreateFittedCanvas(w, "Battle Canvas", kReference);
   GameObject* root = &canvas->gameObject();
 
   RectTransform* holder_rect = ui::CreateElement(w, "BattleButtons", root, {}, kReference);
