@@ -1,8 +1,10 @@
 // The battle screens on phones of every shape: on a long landscape phone, a tablet and a phone
-// held upright, every button the captain can press lies wholly on the screen.
+// held upright, every button the captain can press lies wholly on the screen, and the controls
+// near the sides keep to the screen's sides.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,49 @@ TEST(ScreenFit, EveryBattleButtonLiesOnScreensOfEveryShape) {
       }
     }
   }
+}
+
+TEST(ScreenFit, OnALongPhoneTheSideControlsGoOutToTheSidesAndTheMiddleOnesStay) {
+  ScreenSetup setup;
+  setup.level_screen = true;
+  setup.screen_width = 1688;
+  setup.screen_height = 780;
+  ScreenScene scene(setup);
+  // The reference layout fits the screen's height: 780 / 720 pixels a unit.
+  const float unit = 780.0f / 720.0f;
+  const auto rect = [&](const char* name) {
+    return scene.world.Find(name)->GetComponent<RectTransform>()->screenRect();
+  };
+  struct Edge {
+    const char* name;
+    float left;    // from the screen's left edge, or NAN
+    float right;   // from the screen's right edge, or NAN
+    float bottom;  // from the screen's bottom edge, or NAN
+  };
+  const Edge edges[] = {
+      {"ButtonLongRange", 0.0f, NAN, 0.0f},   {"ShortRangeRightBtn", NAN, 0.0f, 0.0f},
+      {"LongRangBtn", NAN, 120.0f, 0.0f},     {"gotoLeft", 30.0f, NAN, NAN},
+      {"gotoright", NAN, 30.0f, NAN},         {"Restart", 10.0f, NAN, NAN},
+      {"ClickLeaveTheGame", NAN, 10.0f, NAN},
+  };
+  for (const Edge& edge : edges) {
+    SCOPED_TRACE(edge.name);
+    const Rect r = rect(edge.name);
+    if (!std::isnan(edge.left)) {
+      EXPECT_NEAR(r.x, edge.left * unit, 0.5f);
+    }
+    if (!std::isnan(edge.right)) {
+      EXPECT_NEAR(1688.0f - (r.x + r.width), edge.right * unit, 0.5f);
+    }
+    if (!std::isnan(edge.bottom)) {
+      EXPECT_NEAR(r.y, edge.bottom * unit, 0.5f);
+    }
+  }
+  // The throttle and the hull bar keep to the middle.
+  const Rect speed = rect("speedHolder");
+  EXPECT_NEAR(speed.x + speed.width * 0.5f, 844.0f, 0.5f);
+  const Rect hull = rect("HealthHolder");
+  EXPECT_NEAR(hull.x + hull.width * 0.5f, 844.0f, 0.5f);
 }
 
 }  // namespace
