@@ -26,6 +26,8 @@ constexpr float kItalicSlant = 0.2f;
 constexpr float kCaretBlinkSeconds = 1.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr Vec2 kNoUv{-1.0f, -1.0f};
+// The flat shader's mode that draws its texture's colours.
+constexpr int kPictureMode = 3;
 
 Matrix4 PixelProjection(int width, int height) {
   Matrix4 m;
@@ -193,7 +195,7 @@ void UiRenderer::AddPicture(const TextureHandle& picture, const UiDrawItem& item
   const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   batch_->Flush();
   glBindTexture(GL_TEXTURE_2D, pictures_.Get(picture));
-  glUniform1i(program_.Uniform("u_mode"), 2);
+  glUniform1i(program_.Uniform("u_mode"), kPictureMode);
   batch_->AddQuad(corners, uv, item.color);
   batch_->Flush();
   glUniform1i(program_.Uniform("u_mode"), 0);

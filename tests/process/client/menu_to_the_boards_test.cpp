@@ -27,8 +27,9 @@ using backend::test::BackendProcess;
 using backend::test::HttpTestClient;
 
 constexpr const char* kCaptain = "KAPETAN ŠIME";
-// An autopilot's first hit may take a couple of minutes of real battle.
-constexpr double kFirstGoldSeconds = 240.0;
+// An autopilot's first paying hit may take a minute or two of real battle; the whole test stays
+// within the test's limit of 300 s.
+constexpr double kFirstGoldSeconds = 180.0;
 
 // The number after the text in the line, or -1.
 int NumberAfter(const std::string& line, const std::string& text) {
@@ -111,12 +112,12 @@ TEST_F(MenuToTheBoards, PointsEarnedInBattleAreOnBothBoardsAndTheNextMenuShowsTh
   {
     ClientProcess& phone =
         Phone({"--autopilot", "--menu-press", "ClickBattle", "--leave-after-gold", "3"});
-    ASSERT_NE(phone.WaitForLine("menu press: ClickBattle", 20.0), "") << phone.output();
-    ASSERT_NE(phone.WaitForLine("battle: joined room ", 20.0), "") << phone.output();
+    ASSERT_NE(phone.WaitForLine("menu press: ClickBattle", 15.0), "") << phone.output();
+    ASSERT_NE(phone.WaitForLine("battle: joined room ", 15.0), "") << phone.output();
     ASSERT_NE(phone.WaitForLine("gold earned: ", kFirstGoldSeconds), "") << phone.output();
-    ASSERT_NE(phone.WaitForLine("leave: the battle is left", 20.0), "") << phone.output();
-    ASSERT_NE(phone.WaitForLine("SaveYearlyScoreCallBack", 30.0), "") << phone.output();
-    ASSERT_NE(phone.WaitForLine("SaveMonthlyScoreCallBack", 30.0), "") << phone.output();
+    ASSERT_NE(phone.WaitForLine("leave: the battle is left", 10.0), "") << phone.output();
+    ASSERT_NE(phone.WaitForLine("SaveYearlyScoreCallBack", 20.0), "") << phone.output();
+    ASSERT_NE(phone.WaitForLine("SaveMonthlyScoreCallBack", 20.0), "") << phone.output();
     for (const std::string& line : phone.lines()) {
       if (line.find("gold earned: ") != std::string::npos) {
         points = NumberAfter(line, boards.yearly + " points ");
@@ -143,8 +144,8 @@ TEST_F(MenuToTheBoards, PointsEarnedInBattleAreOnBothBoardsAndTheNextMenuShowsTh
 
   ClientProcess& again = Phone({"--menu-press", "ClickBattle"});
   const std::string top_of = "1 " + std::string(kCaptain) + " " + std::to_string(points);
-  const std::string yearly = again.WaitForLine("the yearly top ten shows: ", 30.0);
-  const std::string monthly = again.WaitForLine("the monthly top ten shows: ", 30.0);
+  const std::string yearly = again.WaitForLine("the yearly top ten shows: ", 20.0);
+  const std::string monthly = again.WaitForLine("the monthly top ten shows: ", 20.0);
   EXPECT_NE(yearly.find(top_of), std::string::npos) << again.output();
   EXPECT_NE(monthly.find(top_of), std::string::npos) << again.output();
   const std::string same = std::to_string(points);
