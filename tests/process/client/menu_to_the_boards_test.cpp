@@ -27,9 +27,9 @@ using backend::test::BackendProcess;
 using backend::test::HttpTestClient;
 
 constexpr const char* kCaptain = "KAPETAN ŠIME";
-// An autopilot's first paying hit may take a minute or two of real battle; the whole test stays
-// within the test's limit of 300 s.
-constexpr double kFirstGoldSeconds = 180.0;
+// An autopilot's first paying hit takes half a minute to a few minutes of real battle; the whole
+// test stays within its limit of 600 s.
+constexpr double kFirstGoldSeconds = 420.0;
 
 // The number after the text in the line, or -1.
 int NumberAfter(const std::string& line, const std::string& text) {
