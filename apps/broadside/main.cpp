@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/broadside/battle_leave.h"
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/headless_run.h"
 #include "apps/broadside/level_screenshot_script.h"
+#include "apps/broadside/menu_presses.h"
 #include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
@@ -100,6 +102,10 @@ int main(int argc, char** argv) {
     for (const std::string& name : world.scenes().sceneNames()) std::cerr << " \"" << name << '"';
     std::cerr << "\n";
     return 2;
+  }
+  if (!options.menu_presses.empty()) bs::MenuPresses::Add(world, options.menu_presses);
+  if (options.leave_after_gold) {
+    bs::BattleLeave::Add(world, static_cast<float>(*options.leave_after_gold));
   }
   if (auto menu_kind = bs::MenuScreenshotScript::KindNamed(options.script)) {
     bs::MenuScreenshotScript::Add(world, *menu_kind);

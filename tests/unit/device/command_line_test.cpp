@@ -101,5 +101,38 @@ TEST(CommandLineTest, AChatLineIsSentOnlyWhenOneIsGiven) {
   }
 }
 
+TEST(CommandLineTest, MenuPressesKeepTheirOrderAndTheLeaveWaitsForGoldOnlyWhenAsked) {
+  ParsedCommandLine staying = ParseCommandLine({"--headless"});
+  ASSERT_TRUE(staying.options);
+  EXPECT_TRUE(staying.options->menu_presses.empty());
+  EXPECT_FALSE(staying.options->leave_after_gold);
+
+  ParsedCommandLine round =
+      ParseCommandLine({"--headless", "--menu-press", "ClickBattle", "--menu-press",
+                        "ClickStartBattle", "--leave-after-gold", "2.5"});
+  ASSERT_TRUE(round.options) << round.error;
+  EXPECT_EQ(round.options->menu_presses,
+            (std::vector<std::string>{"ClickBattle", "ClickStartBattle"}));
+  EXPECT_EQ(round.options->leave_after_gold, 2.5);
+
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } kBad[] = {
+      {{"--menu-press"}, "--menu-press needs a button name"},
+      {{"--menu-press", ""}, "--menu-press needs a button name"},
+      {{"--leave-after-gold"}, "--leave-after-gold needs a number of seconds from 0 to 86400"},
+      {{"--leave-after-gold", "-1"},
+       "--leave-after-gold needs a number of seconds from 0 to 86400"},
+      {{"--leave-after-gold", "soon"},
+       "--leave-after-gold needs a number of seconds from 0 to 86400"},
+  };
+  for (const auto& bad : kBad) {
+    ParsedCommandLine parsed = ParseCommandLine(bad.args);
+    EXPECT_FALSE(parsed.options) << bad.args.back();
+    EXPECT_EQ(parsed.error, bad.error);
+  }
+}
+
 }  // namespace
 }  // namespace bs
