@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "backend/connection_limits.h"
-#include "backend/work_queue.h"
 
 namespace bs::backend {
 namespace {
@@ -33,8 +32,6 @@ using tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
-// Writes waiting for a thread; beyond this the server answers that it is busy.
-constexpr std::size_t kMaxWaitingWrites = 1024;
 // Connections being told "too many connections" at leisure; beyond this they are told at once.
 constexpr int kMaxRefusing = 32;
 // Descriptors kept free of connections: database files, reader connections, logs, refusals.
@@ -94,7 +91,6 @@ bool OutOfDescriptors(const beast::error_code& ec) {
 struct Shared {
   Shared(Api& api, const HttpServer::Options& options, std::size_t max_connections)
       : api(api),
-        writes(std::max(1, options.threads)),
         limits(max_connections, options.max_connections_per_address),
         body_limit(options.body_limit),
         idle_timeout(options.idle_timeout),
@@ -113,7 +109,6 @@ struct Shared {
   }
 
   Api& api;
-  WorkQueue writes;
   ConnectionLimits limits;
   std::size_t body_limit;
   std::chrono::milliseconds idle_timeout;
@@ -182,7 +177,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     http::request<http::string_body> request = parser_->release();
     keep_alive_ = request.keep_alive();
-    bool may_write = request.method() != http::verb::get && request.method() != http::verb::head;
     HttpRequest call;
     call.method = std::string(request.method_string());
     call.target = std::string(request.target());
@@ -201,17 +195,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         self->Send(std::move(response), self->keep_alive_);
       });
     };
-    if (!may_write) {
-      shared_.api.Handle(std::move(call), reply);
-      return;
-    }
-    Api& api = shared_.api;
-    auto handle = [&api, call = std::move(call), reply]() mutable {
-      api.Handle(std::move(call), reply);
-    };
-    if (!shared_.writes.TryPost(std::move(handle), kMaxWaitingWrites)) {
-      reply(Api::Error(503, "unavailable", "the server is busy; try again shortly"));
-    }
+    shared_.api.Handle(std::move(call), reply);
   }
 
   void Send(HttpResponse answer, bool keep_alive) {
@@ -341,7 +325,6 @@ class HttpServer::Impl {
     }
     loops_.front()->context.run();
     for (std::thread& thread : threads) thread.join();
-    shared_.writes.Shutdown();
   }
 
   void Stop() {
