@@ -1,5 +1,7 @@
 #include "backend/scoreboards.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -160,6 +162,12 @@ Scoreboards::WriteResult Scoreboards::Edit(std::int64_t score_id, std::string_vi
 }
 
 void Scoreboards::RunWriter() {
+  // A batch thread: a write queued by an I/O thread does not take the core from it, so the I/O
+  // threads first answer every request that is ready and the writer then commits all the writes
+  // they queued in one transaction. Waking at each write instead, it committed about three at a
+  // time on one core. It still gets its fair share of the cores, so writes never starve.
+  sched_param policy{};
+  ::sched_setscheduler(0, SCHED_BATCH, &policy);
   std::vector<PendingWrite> batch;
   bool retry = false;
   for (;;) {
