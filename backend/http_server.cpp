@@ -12,6 +12,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/version.hpp>
@@ -198,29 +199,36 @@ class Connection : public std::enable_shared_from_this<Connection> {
     shared_.api.Handle(std::move(call), reply);
   }
 
+  // Writes the answer as one buffer: the status line and headers Beast would write for it, then
+  // the body, so that each answer costs one system call and no field container.
   void Send(HttpResponse answer, bool keep_alive) {
     if (closed_) return;
-    auto response = std::make_shared<http::response<http::string_body>>();
-    response->result(static_cast<http::status>(answer.status));
-    response->version(11);
-    response->set(http::field::server, "broadside-backend");
-    response->set(http::field::content_type, answer.content_type);
+    auto status = static_cast<http::status>(answer.status);
+    out_.clear();
+    out_.append("HTTP/1.1 ")
+        .append(std::to_string(answer.status))
+        .append(" ")
+        .append(http::obsolete_reason(status))
+        .append("\r\nServer: broadside-backend\r\nContent-Type: ")
+        .append(answer.content_type)
+        .append("\r\n");
     if (answer.retry_after_s > 0) {
-      response->set(http::field::retry_after, std::to_string(answer.retry_after_s));
+      out_.append("Retry-After: ").append(std::to_string(answer.retry_after_s)).append("\r\n");
     }
-    response->keep_alive(keep_alive);
-    response->body() = std::move(answer.body);
-    response->prepare_payload();
+    if (!keep_alive) out_.append("Connection: close\r\n");
+    out_.append("Content-Length: ")
+        .append(std::to_string(answer.body.size()))
+        .append("\r\n\r\n")
+        .append(answer.body);
     stream_.expires_after(shared_.idle_timeout);
-    http::async_write(
-        stream_, *response,
-        [self = shared_from_this(), response, keep_alive](beast::error_code ec, std::size_t) {
-          if (ec || !keep_alive) {
-            self->Close();
-            return;
-          }
-          self->ReadNext();
-        });
+    asio::async_write(stream_, asio::buffer(out_),
+                      [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
+                        if (ec || !keep_alive) {
+                          self->Close();
+                          return;
+                        }
+                        self->ReadNext();
+                      });
   }
 
   void Close() {
@@ -238,6 +246,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   SteadyClock::time_point waiting_since_;
+  std::string out_;  // the answer being written
   bool keep_alive_ = true;
   bool closed_ = false;
 };
