@@ -16,6 +16,7 @@
 #include "backend/client_address.h"
 #include "backend/names.h"
 #include "backend/router.h"
+#include "backend/score_answer.h"
 
 namespace bs::backend {
 namespace {
@@ -45,19 +46,6 @@ HttpResponse JsonAnswer(int status, const json& body) {
   // keeps a surprise from ever ending a writer or an I/O thread.
   response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
   return response;
-}
-
-json ScoreJson(const RankedScore& ranked, bool with_rank) {
-  const ScoreRecord& s = ranked.score;
-  json out = {{"score_id", std::to_string(s.id)},
-              {"board", s.board},
-              {"period", s.period},
-              {"user_name", s.user_name},
-              {"value", s.value},
-              {"created_at", FormatUtc(s.created_at_ms)},
-              {"updated_at", FormatUtc(s.updated_at_ms)}};
-  if (with_rank) out["rank"] = ranked.rank;
-  return out;
 }
 
 json DocumentJson(const DocumentRecord& d) {
@@ -417,9 +405,12 @@ namespace {
 Scoreboards::WriteDone ScoreAnswer(const Api::Reply& reply) {
   return [reply](const Scoreboards::WriteResult& result) {
     switch (result.status) {
-      case ScoreWrite::kDone:
-        reply(JsonAnswer(200, {{"scores", json::array({ScoreJson(result.score, false)})}}));
+      case ScoreWrite::kDone: {
+        HttpResponse answer;
+        answer.body = ScoreAnswer(result.score, false);
+        reply(std::move(answer));
         return;
+      }
       case ScoreWrite::kNotFound:
         reply(Api::Error(404, "not_found", "no such score"));
         return;
@@ -583,7 +574,9 @@ HttpResponse Api::Rank(Call& call) {
   RequireCurrentBoards();
   std::optional<RankedScore> ranked = parts_.scoreboards.RankOf(board, period, user_name);
   if (!ranked) throw ApiError{404, "not_found", "the user has no score on this board"};
-  return JsonAnswer(200, {{"scores", json::array({ScoreJson(*ranked, true)})}});
+  HttpResponse answer;
+  answer.body = ScoreAnswer(*ranked, true);
+  return answer;
 }
 
 namespace {
