@@ -302,12 +302,14 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
       board.order.insert({KeyOf(score), id});
     }
     score_count_ = static_cast<std::int64_t>(scores_.size());
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      if (results[i].status != ScoreWrite::kDone) continue;
-      const Board& board = boards_.at(BoardKey{written[i].board, written[i].period});
-      results[i].score = {
-          written[i], static_cast<std::int64_t>(board.order.order_of_key(KeyOf(written[i]))) + 1};
-    }
+  }
+  // The ranks are read after the lock is let go: only this thread changes the boards, and readers
+  // need not wait while it walks them.
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (results[i].status != ScoreWrite::kDone) continue;
+    const Board& board = boards_.at(BoardKey{written[i].board, written[i].period});
+    results[i].score = {written[i],
+                        static_cast<std::int64_t>(board.order.order_of_key(KeyOf(written[i]))) + 1};
   }
   for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(results[i]);
 }

@@ -23,28 +23,18 @@ std::string TopAnswerCache::Key(std::string_view board, std::int32_t period, int
 
 std::optional<std::string> TopAnswerCache::Find(const std::string& key, const Source& source) {
   std::lock_guard lock(mutex_);
-  auto found = entries_.find(key);
-  if (found == entries_.end() || found->second.source != source) return std::nullopt;
-  return found->second.answer;
+  const Entry* found = entries_.Find(key);
+  if (found == nullptr || found->source != source) return std::nullopt;
+  return found->answer;
 }
 
 void TopAnswerCache::Put(const std::string& key, Source source, std::string answer) {
   // The map's node and the heap blocks of the key, the list and the answer, roughly.
   constexpr std::size_t kNode = 64;
-  std::size_t bytes = kNode + sizeof(Entry) + key.size() +
+  std::size_t bytes = kNode + sizeof(Entry) + sizeof(std::size_t) + key.size() +
                       source.scores.size() * sizeof(source.scores[0]) + answer.size();
   std::lock_guard lock(mutex_);
-  if (auto old = entries_.find(key); old != entries_.end()) {
-    bytes_ -= old->second.bytes;
-    entries_.erase(old);
-  }
-  if (bytes > max_bytes_) return;
-  if (bytes_ + bytes > max_bytes_) {
-    entries_.clear();
-    bytes_ = 0;
-  }
-  bytes_ += bytes;
-  entries_.emplace(key, Entry{std::move(source), std::move(answer), bytes});
+  entries_.Put(key, Entry{std::move(source), std::move(answer)}, bytes);
 }
 
 }  // namespace bs::backend

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "backend/byte_bounded_map.h"
 #include "backend/scoreboards.h"
 
 namespace bs::backend {
@@ -22,7 +22,7 @@ namespace bs::backend {
 // bytes: when full it starts again.
 class TopAnswerCache {
  public:
-  explicit TopAnswerCache(std::size_t max_bytes) : max_bytes_(max_bytes) {}
+  explicit TopAnswerCache(std::size_t max_bytes) : entries_(max_bytes) {}
 
   // What an answer was written from.
   struct Source {
@@ -43,13 +43,9 @@ class TopAnswerCache {
   struct Entry {
     Source source;
     std::string answer;
-    std::size_t bytes;
   };
-
-  std::size_t max_bytes_;
-  std::size_t bytes_ = 0;
   std::mutex mutex_;
-  std::unordered_map<std::string, Entry> entries_;
+  ByteBoundedMap<Entry> entries_;
 };
 
 }  // namespace bs::backend
