@@ -170,11 +170,13 @@ Scoreboards::WriteResult Scoreboards::Edit(std::int64_t score_id, std::string_vi
 }
 
 void Scoreboards::RunWriter() {
-  // A batch thread: a write queued by an I/O thread does not take the core from it, so the I/O
-  // threads first answer every request that is ready and the writer then commits all the writes
-  // they queued in one transaction. Waking at each write instead, it committed about three at a
-  // time on one core. It still gets its fair share of the cores, so writes never starve.
-  SetSchedulingPolicy(SCHED_BATCH);
+  // On SQLite, a batch thread: a write queued by an I/O thread does not take the core from it, so
+  // the I/O threads first answer every request that is ready and the writer then commits all the
+  // writes they queued in one transaction. Waking at each write instead, it committed about three
+  // at a time on one core. It still gets its fair share of the cores, so writes never starve. On
+  // PostgreSQL the writer mostly waits for the database server, and reads in the other servers'
+  // changes as soon as they are announced.
+  if (!shared_) SetSchedulingPolicy(SCHED_BATCH);
   std::vector<PendingWrite> batch;
   bool retry = false;
   for (;;) {
