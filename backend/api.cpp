@@ -16,6 +16,7 @@
 #include "backend/client_address.h"
 #include "backend/names.h"
 #include "backend/router.h"
+#include "backend/score_answer.h"
 
 namespace bs::backend {
 namespace {
@@ -29,6 +30,8 @@ constexpr std::size_t kMaxDescription = 1000;
 constexpr int kDocumentsPerScore = 20;
 constexpr int kMaxTopCount = 100;
 constexpr std::size_t kMaxWaitingLogins = 1024;
+// Writes waiting for a write thread; beyond this the server answers that it is busy.
+constexpr std::size_t kMaxWaitingWrites = 1024;
 // The status of an answer that a handler gives later through the call's reply.
 constexpr int kAnswerLater = 0;
 
@@ -43,19 +46,6 @@ HttpResponse JsonAnswer(int status, const json& body) {
   // keeps a surprise from ever ending a writer or an I/O thread.
   response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
   return response;
-}
-
-json ScoreJson(const RankedScore& ranked, bool with_rank) {
-  const ScoreRecord& s = ranked.score;
-  json out = {{"score_id", std::to_string(s.id)},
-              {"board", s.board},
-              {"period", s.period},
-              {"user_name", s.user_name},
-              {"value", s.value},
-              {"created_at", FormatUtc(s.created_at_ms)},
-              {"updated_at", FormatUtc(s.updated_at_ms)}};
-  if (with_rank) out["rank"] = ranked.rank;
-  return out;
 }
 
 json DocumentJson(const DocumentRecord& d) {
@@ -167,27 +157,32 @@ std::span<const Api::Endpoint> Api::Endpoints() {
   using enum Access;
   constexpr bool kSlow = true;
   constexpr bool kFast = false;
+  constexpr bool kWaits = true;
+  constexpr bool kAnswers = false;
   static const Endpoint kEndpoints[] = {
-      {"POST", "/v1/users", &Api::CreateUser, kService, kSlow, "create_user"},
-      {"POST", "/v1/sessions", &Api::Authenticate, kService, kSlow, "authenticate"},
-      {"POST", "/v1/documents/{db}/{collection}", &Api::InsertDocument, kSession, kFast,
+      {"POST", "/v1/users", &Api::CreateUser, kService, kSlow, kWaits, "create_user"},
+      {"POST", "/v1/sessions", &Api::Authenticate, kService, kSlow, kWaits, "authenticate"},
+      {"POST", "/v1/documents/{db}/{collection}", &Api::InsertDocument, kSession, kFast, kWaits,
        "insert_document"},
-      {"GET", "/v1/documents/{db}/{collection}", &Api::QueryDocuments, kService, kFast,
+      {"GET", "/v1/documents/{db}/{collection}", &Api::QueryDocuments, kService, kFast, kAnswers,
        "query_documents"},
-      {"PUT", "/v1/documents/{db}/{collection}/{id}", &Api::UpdateDocument, kSession, kFast,
+      {"PUT", "/v1/documents/{db}/{collection}/{id}", &Api::UpdateDocument, kSession, kFast, kWaits,
        "update_document"},
-      {"POST", "/v1/boards/{board}/scores", &Api::SaveScore, kSession, kFast, "save_score"},
-      {"PUT", "/v1/scores/{score_id}", &Api::EditScore, kSession, kFast, "edit_score"},
-      {"GET", "/v1/boards/{board}/top", &Api::Top, kService, kFast, "top"},
-      {"GET", "/v1/boards/{board}/ranks/{user_name}", &Api::Rank, kService, kFast, "rank"},
-      {"POST", "/v1/saves/{player}/{name}/open", &Api::OpenSave, kSession, kFast, "open_save"},
-      {"GET", "/v1/saves/{player}/{name}", &Api::ReadSave, kSession, kFast, "read_save"},
-      {"PUT", "/v1/saves/{player}/{name}", &Api::WriteSave, kSession, kFast, "write_save"},
-      {"POST", "/v1/events", &Api::Event, kService, kFast, "event"},
-      {"GET", "/v1/adverts/house", &Api::HouseAdvert, kService, kFast, "house_advert"},
-      {"GET", "/version.txt", &Api::Version, kAnyone, kFast, "version"},
-      {"GET", "/healthz", &Api::Health, kAnyone, kFast, "healthz"},
-      {"GET", "/metrics", &Api::MetricsText, kAnyone, kFast, "metrics"},
+      {"POST", "/v1/boards/{board}/scores", &Api::SaveScore, kSession, kFast, kAnswers,
+       "save_score"},
+      {"PUT", "/v1/scores/{score_id}", &Api::EditScore, kSession, kFast, kAnswers, "edit_score"},
+      {"GET", "/v1/boards/{board}/top", &Api::Top, kService, kFast, kAnswers, "top"},
+      {"GET", "/v1/boards/{board}/ranks/{user_name}", &Api::Rank, kService, kFast, kAnswers,
+       "rank"},
+      {"POST", "/v1/saves/{player}/{name}/open", &Api::OpenSave, kSession, kFast, kWaits,
+       "open_save"},
+      {"GET", "/v1/saves/{player}/{name}", &Api::ReadSave, kSession, kFast, kAnswers, "read_save"},
+      {"PUT", "/v1/saves/{player}/{name}", &Api::WriteSave, kSession, kFast, kWaits, "write_save"},
+      {"POST", "/v1/events", &Api::Event, kService, kFast, kWaits, "event"},
+      {"GET", "/v1/adverts/house", &Api::HouseAdvert, kService, kFast, kAnswers, "house_advert"},
+      {"GET", "/version.txt", &Api::Version, kAnyone, kFast, kAnswers, "version"},
+      {"GET", "/healthz", &Api::Health, kAnyone, kFast, kAnswers, "healthz"},
+      {"GET", "/metrics", &Api::MetricsText, kAnyone, kFast, kAnswers, "metrics"},
   };
   return kEndpoints;
 }
@@ -226,14 +221,15 @@ void Api::Handle(HttpRequest request, Reply reply) {
     HttpResponse response = Answer(*call);
     if (response.status != kAnswerLater) call->reply(std::move(response));
   };
-  if (call->endpoint->slow) {
-    // A flood of logins waits in a bounded line; beyond it the server says it is busy, counted
-    // under "other" as the route never ran.
-    if (!parts_.slow_work.TryPost(answer, kMaxWaitingLogins)) {
-      finish(endpoints.size(), Error(503, "unavailable", "the server is busy; try again shortly"));
-    }
-  } else {
+  // A flood of logins or writes waits in a bounded line; beyond it the server says it is busy,
+  // counted under "other" as the route never ran.
+  WorkQueue* line = call->endpoint->slow               ? &parts_.slow_work
+                    : call->endpoint->waits_for_writes ? &parts_.writes
+                                                       : nullptr;
+  if (line == nullptr) {
     answer();
+  } else if (!line->TryPost(answer, call->endpoint->slow ? kMaxWaitingLogins : kMaxWaitingWrites)) {
+    finish(endpoints.size(), Error(503, "unavailable", "the server is busy; try again shortly"));
   }
 }
 
@@ -409,9 +405,12 @@ namespace {
 Scoreboards::WriteDone ScoreAnswer(const Api::Reply& reply) {
   return [reply](const Scoreboards::WriteResult& result) {
     switch (result.status) {
-      case ScoreWrite::kDone:
-        reply(JsonAnswer(200, {{"scores", json::array({ScoreJson(result.score, false)})}}));
+      case ScoreWrite::kDone: {
+        HttpResponse answer;
+        answer.body = ScoreAnswer(result.score, false);
+        reply(std::move(answer));
         return;
+      }
       case ScoreWrite::kNotFound:
         reply(Api::Error(404, "not_found", "no such score"));
         return;
@@ -526,13 +525,28 @@ HttpResponse Api::Top(Call& call) {
   }
   std::int32_t period = RequestedPeriod(board, call.query, parts_.clock());
   RequireCurrentBoards();
+  std::uint64_t generation = attached_documents_.Generation();
   std::vector<RankedScore> top = parts_.scoreboards.Top(board, period, count);
+  std::string key =
+      TopAnswerCache::Key(board, period, count, db.value_or(""), collection.value_or(""));
+  TopAnswerCache::Source source = TopAnswerCache::SourceOf(top, generation);
+  HttpResponse response;
+  if (std::optional<std::string> written = top_answers_.Find(key, source)) {
+    response.body = std::move(*written);
+    return response;
+  }
+  response.body = Dump(TopJson(top, db, collection, generation));
+  top_answers_.Put(key, std::move(source), response.body);
+  return response;
+}
+
+json Api::TopJson(const std::vector<RankedScore>& top, const std::optional<std::string>& db,
+                  const std::optional<std::string>& collection, std::uint64_t generation) {
   json scores = json::array();
   for (const RankedScore& ranked : top) scores.push_back(ScoreJson(ranked, true));
-  if (!db) return JsonAnswer(200, {{"scores", scores}});
+  if (!db) return {{"scores", scores}};
   std::vector<std::string> owners;
   for (const RankedScore& ranked : top) owners.push_back(ranked.score.user_name);
-  std::uint64_t generation = attached_documents_.Generation();
   std::vector<std::optional<DocumentRun>> documents =
       attached_documents_.Get(*db, *collection, owners);
   for (std::size_t i = 0; i < top.size(); ++i) {
@@ -550,7 +564,7 @@ HttpResponse Api::Top(Call& call) {
       options_.top_answer_limit - std::min(options_.top_answer_limit, Dump(answer).size()),
       answer["scores"]);
   if (!truncated) answer.erase("truncated");
-  return JsonAnswer(200, answer);
+  return answer;
 }
 
 HttpResponse Api::Rank(Call& call) {
@@ -560,7 +574,9 @@ HttpResponse Api::Rank(Call& call) {
   RequireCurrentBoards();
   std::optional<RankedScore> ranked = parts_.scoreboards.RankOf(board, period, user_name);
   if (!ranked) throw ApiError{404, "not_found", "the user has no score on this board"};
-  return JsonAnswer(200, {{"scores", json::array({ScoreJson(*ranked, true)})}});
+  HttpResponse answer;
+  answer.body = ScoreAnswer(*ranked, true);
+  return answer;
 }
 
 namespace {

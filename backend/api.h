@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include "backend/scoreboards.h"
 #include "backend/sessions.h"
 #include "backend/storage/storage.h"
+#include "backend/top_answer_cache.h"
 #include "backend/work_queue.h"
 
 namespace bs::backend {
@@ -36,7 +38,8 @@ struct ApiOptions {
 
 // The HTTP JSON API of the backend: routes a request, checks the service credentials and the
 // session, validates the body and answers. Fast requests are answered on the calling thread;
-// password hashing runs on the slow-work queue and answers from there.
+// password hashing runs on the slow-work queue and writes to the database on the write queue,
+// each answering from there.
 class Api {
   struct Call;
 
@@ -46,13 +49,17 @@ class Api {
   enum class Access { kAnyone, kService, kSession };
 
   // One endpoint of the service. Its pattern's {parts} are checked by their names before the
-  // handler runs; slow endpoints hash passwords and wait in the bounded slow-work line.
+  // handler runs; slow endpoints hash passwords and wait in the bounded slow-work line; endpoints
+  // that wait for a database write run on the write threads, so that the I/O threads go on
+  // answering reads and health checks meanwhile. The others answer on the I/O thread (score
+  // writes hand over to the scoreboards' writer and answer from there).
   struct Endpoint {
     std::string_view method;
     std::string_view pattern;
     HttpResponse (Api::*handler)(Call& call);
     Access access;
     bool slow;
+    bool waits_for_writes;
     std::string_view metric;
   };
   static std::span<const Endpoint> Endpoints();
@@ -67,6 +74,7 @@ class Api {
     const PasswordHasher& hasher;
     Metrics& metrics;
     WorkQueue& slow_work;
+    WorkQueue& writes;
     Clock clock;
   };
   Api(ApiOptions options, Parts parts);
@@ -92,6 +100,9 @@ class Api {
   HttpResponse SaveScore(Call& call);
   HttpResponse EditScore(Call& call);
   HttpResponse Top(Call& call);
+  // The top-N answer, with the documents of the collection attached when one is named.
+  nlohmann::json TopJson(const std::vector<RankedScore>& top, const std::optional<std::string>& db,
+                         const std::optional<std::string>& collection, std::uint64_t generation);
   HttpResponse Rank(Call& call);
   HttpResponse OpenSave(Call& call);
   HttpResponse ReadSave(Call& call);
@@ -111,6 +122,8 @@ class Api {
   ApiOptions options_;
   Parts parts_;
   DocumentCache attached_documents_{options_.document_cache_limit};
+  // As much again for the written answers of top-N requests.
+  TopAnswerCache top_answers_{options_.document_cache_limit};
 };
 
 }  // namespace bs::backend

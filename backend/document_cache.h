@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "backend/byte_bounded_map.h"
 #include "backend/storage/records.h"
 
 namespace bs::backend {
@@ -33,18 +33,12 @@ class DocumentCache {
   std::size_t Bytes();
 
  private:
-  struct Entry {
-    DocumentRun documents;
-    std::size_t bytes;
-  };
   static std::string Key(std::string_view db, std::string_view collection, std::string_view owner);
   static std::size_t BytesOf(const std::string& key, const DocumentRun& documents);
 
-  std::size_t max_bytes_;
   std::mutex mutex_;
   std::uint64_t generation_ = 0;
-  std::size_t bytes_ = 0;
-  std::unordered_map<std::string, Entry> entries_;
+  ByteBoundedMap<DocumentRun> entries_;
 };
 
 }  // namespace bs::backend

@@ -12,6 +12,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/version.hpp>
@@ -21,7 +22,6 @@
 #include <vector>
 
 #include "backend/connection_limits.h"
-#include "backend/work_queue.h"
 
 namespace bs::backend {
 namespace {
@@ -33,8 +33,6 @@ using tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
-// Writes waiting for a thread; beyond this the server answers that it is busy.
-constexpr std::size_t kMaxWaitingWrites = 1024;
 // Connections being told "too many connections" at leisure; beyond this they are told at once.
 constexpr int kMaxRefusing = 32;
 // Descriptors kept free of connections: database files, reader connections, logs, refusals.
@@ -94,7 +92,6 @@ bool OutOfDescriptors(const beast::error_code& ec) {
 struct Shared {
   Shared(Api& api, const HttpServer::Options& options, std::size_t max_connections)
       : api(api),
-        writes(std::max(1, options.threads)),
         limits(max_connections, options.max_connections_per_address),
         body_limit(options.body_limit),
         idle_timeout(options.idle_timeout),
@@ -113,7 +110,6 @@ struct Shared {
   }
 
   Api& api;
-  WorkQueue writes;
   ConnectionLimits limits;
   std::size_t body_limit;
   std::chrono::milliseconds idle_timeout;
@@ -182,7 +178,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     http::request<http::string_body> request = parser_->release();
     keep_alive_ = request.keep_alive();
-    bool may_write = request.method() != http::verb::get && request.method() != http::verb::head;
     HttpRequest call;
     call.method = std::string(request.method_string());
     call.target = std::string(request.target());
@@ -201,42 +196,39 @@ class Connection : public std::enable_shared_from_this<Connection> {
         self->Send(std::move(response), self->keep_alive_);
       });
     };
-    if (!may_write) {
-      shared_.api.Handle(std::move(call), reply);
-      return;
-    }
-    Api& api = shared_.api;
-    auto handle = [&api, call = std::move(call), reply]() mutable {
-      api.Handle(std::move(call), reply);
-    };
-    if (!shared_.writes.TryPost(std::move(handle), kMaxWaitingWrites)) {
-      reply(Api::Error(503, "unavailable", "the server is busy; try again shortly"));
-    }
+    shared_.api.Handle(std::move(call), reply);
   }
 
+  // Writes the answer as one buffer: the status line and headers Beast would write for it, then
+  // the body, so that each answer costs one system call and no field container.
   void Send(HttpResponse answer, bool keep_alive) {
     if (closed_) return;
-    auto response = std::make_shared<http::response<http::string_body>>();
-    response->result(static_cast<http::status>(answer.status));
-    response->version(11);
-    response->set(http::field::server, "broadside-backend");
-    response->set(http::field::content_type, answer.content_type);
+    auto status = static_cast<http::status>(answer.status);
+    out_.clear();
+    out_.append("HTTP/1.1 ")
+        .append(std::to_string(answer.status))
+        .append(" ")
+        .append(http::obsolete_reason(status))
+        .append("\r\nServer: broadside-backend\r\nContent-Type: ")
+        .append(answer.content_type)
+        .append("\r\n");
     if (answer.retry_after_s > 0) {
-      response->set(http::field::retry_after, std::to_string(answer.retry_after_s));
+      out_.append("Retry-After: ").append(std::to_string(answer.retry_after_s)).append("\r\n");
     }
-    response->keep_alive(keep_alive);
-    response->body() = std::move(answer.body);
-    response->prepare_payload();
+    if (!keep_alive) out_.append("Connection: close\r\n");
+    out_.append("Content-Length: ")
+        .append(std::to_string(answer.body.size()))
+        .append("\r\n\r\n")
+        .append(answer.body);
     stream_.expires_after(shared_.idle_timeout);
-    http::async_write(
-        stream_, *response,
-        [self = shared_from_this(), response, keep_alive](beast::error_code ec, std::size_t) {
-          if (ec || !keep_alive) {
-            self->Close();
-            return;
-          }
-          self->ReadNext();
-        });
+    asio::async_write(stream_, asio::buffer(out_),
+                      [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
+                        if (ec || !keep_alive) {
+                          self->Close();
+                          return;
+                        }
+                        self->ReadNext();
+                      });
   }
 
   void Close() {
@@ -254,6 +246,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   SteadyClock::time_point waiting_since_;
+  std::string out_;  // the answer being written
   bool keep_alive_ = true;
   bool closed_ = false;
 };
@@ -341,7 +334,6 @@ class HttpServer::Impl {
     }
     loops_.front()->context.run();
     for (std::thread& thread : threads) thread.join();
-    shared_.writes.Shutdown();
   }
 
   void Stop() {

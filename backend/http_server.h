@@ -12,9 +12,8 @@ namespace bs::backend {
 
 // HTTP/1.1 with keep-alive over plain TCP (TLS belongs to the proxy in front of a public
 // server). Parses requests with a header and a body limit, hands them to the API and writes its
-// answers in order, on a pool of I/O threads. Requests that may write (every method but GET and
-// HEAD) run on threads of their own, so that a write waiting for the database never holds up the
-// reads and health checks that share its I/O thread.
+// answers in order, on a pool of I/O threads. The API decides which requests it answers on the
+// I/O thread and which it hands to threads of its own.
 //
 // Open connections are capped, in all and per client address; beyond the cap a new connection
 // gets a 503 and is closed. Near the cap, and while the process is out of descriptors, idle

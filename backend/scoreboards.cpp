@@ -1,5 +1,7 @@
 #include "backend/scoreboards.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -16,11 +18,18 @@ namespace {
 
 // A catch-up the storage failed is tried again after this long.
 constexpr auto kCatchUpRetry = std::chrono::milliseconds(250);
+// Writes that waited longer than this are committed at the writer's usual priority.
+constexpr auto kIdleCommitPatience = std::chrono::milliseconds(20);
+
+void SetSchedulingPolicy(int policy) {
+  sched_param parameters{};
+  ::sched_setscheduler(0, policy, &parameters);
+}
 
 }  // namespace
 
 Scoreboards::Scoreboards(Storage& storage, bool shared)
-    : storage_(storage), current_(!shared), writer_([this] { RunWriter(); }) {}
+    : storage_(storage), shared_(shared), current_(!shared), writer_([this] { RunWriter(); }) {}
 
 Scoreboards::~Scoreboards() {
   Shutdown();
@@ -123,6 +132,7 @@ const Scoreboards::Board* Scoreboards::FindBoard(std::string_view board,
 }
 
 void Scoreboards::Enqueue(PendingWrite write) {
+  write.queued_at = std::chrono::steady_clock::now();
   {
     std::lock_guard lock(queue_mutex_);
     if (!stopping_) {
@@ -136,12 +146,12 @@ void Scoreboards::Enqueue(PendingWrite write) {
 
 void Scoreboards::SaveAsync(std::string_view board, std::string_view user_name, std::int64_t value,
                             std::int64_t now_ms, WriteDone done) {
-  Enqueue({0, std::string(board), std::string(user_name), value, now_ms, std::move(done)});
+  Enqueue({0, std::string(board), std::string(user_name), value, now_ms, std::move(done), {}});
 }
 
 void Scoreboards::EditAsync(std::int64_t score_id, std::string_view acting_user, std::int64_t value,
                             std::int64_t now_ms, WriteDone done) {
-  Enqueue({score_id, {}, std::string(acting_user), value, now_ms, std::move(done)});
+  Enqueue({score_id, {}, std::string(acting_user), value, now_ms, std::move(done), {}});
 }
 
 Scoreboards::WriteResult Scoreboards::Save(std::string_view board, std::string_view user_name,
@@ -160,6 +170,13 @@ Scoreboards::WriteResult Scoreboards::Edit(std::int64_t score_id, std::string_vi
 }
 
 void Scoreboards::RunWriter() {
+  // On SQLite, a batch thread: a write queued by an I/O thread does not take the core from it, so
+  // the I/O threads first answer every request that is ready and the writer then commits all the
+  // writes they queued in one transaction. Waking at each write instead, it committed about three
+  // at a time on one core. It still gets its fair share of the cores, so writes never starve. On
+  // PostgreSQL the writer mostly waits for the database server, and reads in the other servers'
+  // changes as soon as they are announced.
+  if (!shared_) SetSchedulingPolicy(SCHED_BATCH);
   std::vector<PendingWrite> batch;
   bool retry = false;
   for (;;) {
@@ -200,6 +217,14 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
     if (stored == scores_.end()) return nullptr;
     return &changed.emplace(id, stored->second).first->second;
   };
+  // On SQLite the commit is the writer's own work on the cores the I/O threads share: it runs at
+  // idle priority, so that an I/O thread with requests to answer always takes the core from it
+  // and reads never wait for a commit, unless the batch has waited long already. Putting the
+  // batch on the boards, under the lock that readers take too, runs at the usual priority again,
+  // so that it is never held up with readers waiting for it.
+  bool idle =
+      !shared_ && std::chrono::steady_clock::now() - batch.front().queued_at < kIdleCommitPatience;
+  if (idle) SetSchedulingPolicy(SCHED_IDLE);
   try {
     storage_.WriteScores([&](Storage::ScoreWriter& writer) {
       std::vector<ScoreRecord> elsewhere;
@@ -254,11 +279,13 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
       }
     });
   } catch (const std::exception&) {
+    if (idle) SetSchedulingPolicy(SCHED_BATCH);
     // Nothing of the batch was committed: every write in it fails and the boards stay as they
     // were.
     for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(WriteResult{});
     return;
   }
+  if (idle) SetSchedulingPolicy(SCHED_BATCH);
   {
     std::unique_lock state(state_mutex_);
     // Every number below seq is now either on the boards or was handed out in this batch.
@@ -277,12 +304,14 @@ void Scoreboards::Commit(std::vector<PendingWrite>& batch) {
       board.order.insert({KeyOf(score), id});
     }
     score_count_ = static_cast<std::int64_t>(scores_.size());
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      if (results[i].status != ScoreWrite::kDone) continue;
-      const Board& board = boards_.at(BoardKey{written[i].board, written[i].period});
-      results[i].score = {
-          written[i], static_cast<std::int64_t>(board.order.order_of_key(KeyOf(written[i]))) + 1};
-    }
+  }
+  // The ranks are read after the lock is let go: only this thread changes the boards, and readers
+  // need not wait while it walks them.
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (results[i].status != ScoreWrite::kDone) continue;
+    const Board& board = boards_.at(BoardKey{written[i].board, written[i].period});
+    results[i].score = {written[i],
+                        static_cast<std::int64_t>(board.order.order_of_key(KeyOf(written[i]))) + 1};
   }
   for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(results[i]);
 }

@@ -4,6 +4,7 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -37,7 +38,9 @@ enum class ScoreWrite { kDone, kNotFound, kForbidden, kFailed };
 //
 // Writes go through one writer thread that commits whatever has queued up in one transaction
 // (group commit), then updates the order and answers each write; so the database and the order
-// change in the same sequence, and a write is answered only once it is committed.
+// change in the same sequence, and a write is answered only once it is committed. Ranks and tops
+// read the order under a reader lock, which the writer takes only for the moment it puts a
+// committed batch on the boards, never while it waits for the database.
 //
 // Several servers may share one database. Their batches take turns, and each batch first reads
 // in what the others committed since, so it decides on the boards as they are. Between a server's
@@ -116,6 +119,7 @@ class Scoreboards {
     std::int64_t value;
     std::int64_t now_ms;
     WriteDone done;
+    std::chrono::steady_clock::time_point queued_at;
   };
 
   static OrderKey KeyOf(const ScoreRecord& score) { return {-score.value, score.reached_seq}; }
@@ -129,6 +133,7 @@ class Scoreboards {
   void Apply(const std::vector<ScoreRecord>& scores);
 
   Storage& storage_;
+  const bool shared_;
   mutable std::shared_mutex state_mutex_;
   std::unordered_map<BoardKey, Board, BoardKeyHash> boards_;
   std::unordered_map<std::int64_t, ScoreRecord> scores_;

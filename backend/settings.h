@@ -32,7 +32,8 @@ struct Settings {
   int login_failures_per_user = 5;
   int login_failures_per_address = 50;
   std::int64_t login_window_ms = 15 * 60 * 1000;
-  int threads = 4;
+  // I/O threads, and as many for writes; 0: one per core the process may run on, at most 4.
+  int threads = 0;
   int max_connections = 4096;
   int max_connections_per_address = 128;
   std::int64_t idle_timeout_ms = 60'000;

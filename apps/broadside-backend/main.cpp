@@ -10,10 +10,13 @@
 #include "backend/http_server.h"
 #include "backend/settings.h"
 #include "backend/storage/postgres_change_feed.h"
+#include "backend/usable_cores.h"
 
 namespace {
 
 constexpr auto kCatchUpAtStart = std::chrono::seconds(10);
+// More event loops than cores only adds wake-ups and switches between them.
+constexpr int kMostDefaultThreads = 4;
 
 int Serve(const bs::backend::Settings& settings) {
   using namespace bs::backend;
@@ -31,10 +34,13 @@ int Serve(const bs::backend::Settings& settings) {
   Metrics metrics(Api::RouteNames());
   unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   WorkQueue slow_work(static_cast<int>(std::min(4u, cores / 2)));
+  int threads =
+      settings.threads > 0 ? settings.threads : std::min(UsableCores(), kMostDefaultThreads);
+  WorkQueue writes(threads);
   Api api({settings.api_key, settings.api_secret, settings.version_text, settings.version_file,
            settings.trusted_proxy, settings.top_answer_limit, settings.document_cache_limit},
-          {*storage, scoreboards, sessions, throttle, hasher, metrics, slow_work, clock});
-  HttpServer server(api, {settings.host, settings.port, settings.threads, settings.body_limit,
+          {*storage, scoreboards, sessions, throttle, hasher, metrics, slow_work, writes, clock});
+  HttpServer server(api, {settings.host, settings.port, threads, settings.body_limit,
                           static_cast<std::size_t>(settings.max_connections),
                           static_cast<std::size_t>(settings.max_connections_per_address),
                           std::chrono::milliseconds(settings.idle_timeout_ms),
@@ -65,6 +71,7 @@ int Serve(const bs::backend::Settings& settings) {
   server.Run();
   feed.reset();
   // Answer what is in flight while the I/O objects still exist.
+  writes.Shutdown();
   slow_work.Shutdown();
   scoreboards.Shutdown();
   std::fprintf(stderr, "backend: stopped\n");
