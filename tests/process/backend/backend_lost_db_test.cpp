@@ -38,16 +38,31 @@ std::string ErrorCode(const HttpAnswer& answer) {
   return body.is_object() && body.contains("error") ? body["error"].value("code", "") : "";
 }
 
-// Asks until the answer has this status, at most 10 s; that last answer.
-template <typename Ask>
-HttpAnswer Until(int status, Ask ask) {
+// Asks until the answer is as wanted, at most 10 s; that last answer.
+template <typename Ask, typename Wanted>
+HttpAnswer UntilAnswer(Wanted wanted, Ask ask) {
   Clock::time_point give_up = Clock::now() + std::chrono::seconds(10);
   HttpAnswer answer = ask();
-  while (answer.status != status && Clock::now() < give_up) {
+  while (!wanted(answer) && Clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     answer = ask();
   }
   return answer;
+}
+
+template <typename Ask>
+HttpAnswer Until(int status, Ask ask) {
+  return UntilAnswer([status](const HttpAnswer& answer) { return answer.status == status; }, ask);
+}
+
+// The score a rank answer gives, or -1 when it is not a rank.
+long long RankedScore(const HttpAnswer& answer) {
+  json body = json::parse(answer.body, nullptr, false);
+  if (answer.status != 200 || !body.is_object() || !body.contains("scores") ||
+      body["scores"].empty()) {
+    return -1;
+  }
+  return body["scores"][0].value("value", -1LL);
 }
 
 // Two backends on a PostgreSQL of the test's own that stops under them: each answers every
@@ -104,9 +119,10 @@ TEST(BackendLostDatabase, BackendsAnswerClearErrorsWhileTheDatabaseIsGoneAndReco
   ASSERT_TRUE(db.Start());
   HttpAnswer saved = Until(200, [&] { return Save(a, session, user, 3); });
   EXPECT_EQ(saved.status, 200) << saved.body;
-  HttpAnswer ranked = Until(200, [&] { return Rank(b, user); });
-  ASSERT_EQ(ranked.status, 200) << ranked.body;
-  EXPECT_EQ(ranked.Json()["scores"][0]["value"], 3);
+  // The other backend hears of the save within its bound, not at once.
+  HttpAnswer ranked = UntilAnswer([](const HttpAnswer& answer) { return RankedScore(answer) == 3; },
+                                  [&] { return Rank(b, user); });
+  EXPECT_EQ(RankedScore(ranked), 3) << ranked.status << " " << ranked.body;
   EXPECT_EQ(Until(200, [&] { return a.Send("GET", "/healthz", "", {}); }).status, 200);
   EXPECT_EQ(
       Until(200, [&] { return b.Send("POST", "/v1/sessions", login.dump(), Headers()); }).status,
