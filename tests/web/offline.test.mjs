@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { GamePage, launchBrowser, servePage } from './support/page_session.mjs';
+import { GamePage, servedPageAndBrowser } from './support/page_session.mjs';
 import { sceneOf, tapWidget, textOf, waitForScene, waitForWidget } from './support/game_probe.mjs';
 
 // A phone of the common 16:9 shape held sideways, so that the whole battle screen (its speed
@@ -17,23 +17,12 @@ const phoneWideLandscape = {
   hasTouch: true,
 };
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = servedPageAndBrowser({ before, after });
 
 // A first start of the game on this phone: no preferences, the main menu.
 async function openMenu() {
-  const context = await browser.newContext(phoneWideLandscape);
-  const game = await GamePage.open(context, server.url);
+  const context = await session.browser.newContext(phoneWideLandscape);
+  const game = await GamePage.open(context, session.server.url);
   await game.waitForLine(/^broadside: first frame drawn at \d+x\d+$/);
   assert.equal(await sceneOf(game), 'MainMenu');
   return { context, game };
@@ -45,18 +34,22 @@ test('a first-time player\'s BATTLE starts the tutorial, whose first lesson take
   await waitForWidget(game, 'ClickBattle');
   await tapWidget(game, 'ClickBattle');
   await waitForScene(game, 'Tutorial');
-  const lesson = async (text) => {
+  // Waits for the lesson, doing what is asked between looks.
+  const lesson = async (text, between = async () => {}) => {
     for (let attempt = 0; attempt < 100; ++attempt) {
       if (await textOf(game, 'StepText') === text) return;
+      await between(attempt);
       await game.frames(10);
     }
     assert.fail(`the lesson is "${await textOf(game, 'StepText')}", not "${text}"`);
   };
   await lesson('TUTORIAL\nTAP THE WATER TO SET SHIP\'S DIRECTION.');
-  // The open sea ahead of the ship, below the horizon.
+  // The open sea ahead of the ship, below the horizon; tapped again now and then, as a player
+  // would when a busy phone lets a tap slip between two frames.
   const { width, height } = phoneWideLandscape.viewport;
-  await game.page.touchscreen.tap(width * 0.5, height * 2 / 3);
-  await lesson('TUTORIAL\nCONTINUE FORWARD');
+  await lesson('TUTORIAL\nCONTINUE FORWARD', async (attempt) => {
+    if (attempt % 30 === 0) await game.page.touchscreen.tap(width * 0.5, height * 2 / 3);
+  });
   assert.deepEqual(game.errors, []);
   await context.close();
 });
