@@ -94,6 +94,8 @@ class GridNavMesh : public NavMesh {
     return nearest_.nearest;
   }
 
+  // The cells of the way between two cells of one basin: a way kept from a moment ago, or one
+  // found anew and kept in place of the oldest.
   const std::vector<int>& WayBetween(Cell from, Cell to) const {
     const int first = grid_.Index(from);
     const int last = grid_.Index(to);

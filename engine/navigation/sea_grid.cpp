@@ -68,6 +68,8 @@ bool Overlaps(const Outline& outline, float min_x, float min_z, float size) {
   return true;
 }
 
+constexpr float kFarOff = 1.0e6f;
+
 int CellsAcross(float length, float cell) {
   return std::max(1, static_cast<int>(std::ceil(length / cell)));
 }
@@ -186,8 +188,12 @@ void SeaGrid::NumberBasins() {
 }
 
 SeaGrid::Cell SeaGrid::CellOf(Vec3 p) const {
-  return {static_cast<int>(std::floor((p.x - min_x_) / cell_)),
-          static_cast<int>(std::floor((p.z - min_z_) / cell_))};
+  // Far off the sea (or no number at all) is as good as a million cells off it.
+  const auto cells = [this](float along) {
+    const float c = std::floor(along / cell_);
+    return static_cast<int>(c > -kFarOff ? std::min(c, kFarOff) : -kFarOff);
+  };
+  return {cells(p.x - min_x_), cells(p.z - min_z_)};
 }
 
 Vec3 SeaGrid::Centre(Cell c) const {

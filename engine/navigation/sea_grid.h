@@ -11,8 +11,8 @@ namespace bs {
 
 // The level's sea as square cells seen from above: a cell is open water when a ship's centre may
 // stand in it, so land that reaches above keel depth, grown by a ship's radius, and the water
-// within that radius of the sea's edge are closed. Open cells joined side by side or corner to
-// corner form basins; no ship sails from one basin to another.
+// within that radius of the sea's edge are closed. Open cells joined side by side form basins
+// (a ship cuts no corner of land); no ship sails from one basin to another.
 class SeaGrid {
  public:
   struct Cell {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -57,8 +58,10 @@ TEST_P(NavMeshEdges, AStartFarFromAnyWaterFindsNoPath) {
   const std::unique_ptr<NavMesh> mesh = GetParam().build(SeaWithIsland(), {}, log);
   ASSERT_NE(mesh, nullptr);
   NavPath path;
-  EXPECT_FALSE(mesh->FindPath({2000, 0, 2000}, {0, 0, -200}, path));
-  EXPECT_TRUE(path.corners.empty());
+  for (const Vec3 far : {Vec3{2000, 0, 2000}, Vec3{1e30f, 0, -1e30f}, Vec3{NAN, 0, 0}}) {
+    EXPECT_FALSE(mesh->FindPath(far, {0, 0, -200}, path));
+    EXPECT_TRUE(path.corners.empty());
+  }
 }
 
 TEST_P(NavMeshEdges, AGoalFarFromAnyWaterLeavesThePathWhereItStarts) {
