@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "apps/broadside/level_screenshot_script.h"
 #include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/screenshot_script.h"
 
@@ -62,7 +63,8 @@ const char* CommandLineUsage() {
          "                    Sandbox battle (the scene unless --scene is given) aim,\n"
          "                    broadside, explosion, sinking-blast, sinking-wreckage or\n"
          "                    sinking-under; of the main menu controls, rewarded-video,\n"
-         "                    shipyard, upgrades or gun-shop\n"
+         "                    shipyard, upgrades or gun-shop; of the campaign level\n"
+         "                    (\"BattleMap 1\") level-creatures or level-complete\n"
          "  --open-urls       open the game's links in the system browser (default: only log\n"
          "                    them; needs the window)\n"
          "  --state-digest    at the end, print a fingerprint of every ship's pose and health\n"
@@ -138,9 +140,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options.prefs = text;
     } else if (arg == "--script") {
       if (!value(text) ||
-          (!ScreenshotScript::KindNamed(text) && !MenuScreenshotScript::KindNamed(text))) {
+          (!ScreenshotScript::KindNamed(text) && !MenuScreenshotScript::KindNamed(text) &&
+           !LevelScreenshotScript::KindNamed(text))) {
         return {std::nullopt, std::string("--script needs one of: ") + ScreenshotScript::Names() +
-                                  ", " + MenuScreenshotScript::Names()};
+                                  ", " + MenuScreenshotScript::Names() + ", " +
+                                  LevelScreenshotScript::Names()};
       }
       options.script = text;
     } else {
@@ -149,7 +153,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   // Each scripted moment belongs to its scene.
   if (!options.script.empty() && !have_scene) {
-    options.scene = MenuScreenshotScript::KindNamed(options.script) ? "MainMenu" : "Sandbox";
+    if (MenuScreenshotScript::KindNamed(options.script)) {
+      options.scene = "MainMenu";
+    } else if (LevelScreenshotScript::KindNamed(options.script)) {
+      options.scene = "BattleMap 1";
+    } else {
+      options.scene = "Sandbox";
+    }
   }
   if (have_seconds && have_frames) return {std::nullopt, "give --seconds or --frames, not both"};
   if (options.headless && !options.screenshot.empty()) {

@@ -10,6 +10,7 @@
 
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/headless_run.h"
+#include "apps/broadside/level_screenshot_script.h"
 #include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
   }
   if (auto menu_kind = bs::MenuScreenshotScript::KindNamed(options.script)) {
     bs::MenuScreenshotScript::Add(world, *menu_kind);
+  } else if (auto level_kind = bs::LevelScreenshotScript::KindNamed(options.script)) {
+    bs::LevelScreenshotScript::Add(world, *level_kind);
   } else if (!options.script.empty()) {
     bs::ScreenshotScript::Add(world, *bs::ScreenshotScript::KindNamed(options.script));
   }

@@ -62,7 +62,7 @@ constexpr BannerPlace kBannerPlaces[] = {
 
 AdvertPanel* AdvertPanel::Build(World& w) {
   ui::InstallUiSystems(w);
-  Canvas* canvas = ui::CreateCanvas(w, "Advert Canvas", kReference);
+  Canvas* canvas = ui::CreateFittedCanvas(w, "Advert Canvas", kReference);
   canvas->SetSortingOrder(kAdvertSortingOrder);
   GameObject* root = &canvas->gameObject();
   w.DontDestroyOnLoad(root);

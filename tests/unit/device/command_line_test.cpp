@@ -31,10 +31,16 @@ TEST(CommandLineTest, TheGameOpensOnTheMainMenuUnlessAnotherSceneIsNamed) {
   ParsedCommandLine scripted = ParseCommandLine({"--script", "aim"});
   ASSERT_TRUE(scripted.options) << scripted.error;
   EXPECT_EQ(scripted.options->scene, "Sandbox") << "the battle's moments are the Sandbox's";
-  for (const char* moment : {"rewarded-video", "shipyard", "upgrades", "gun-shop"}) {
-    ParsedCommandLine menu_moment = ParseCommandLine({"--script", moment});
-    ASSERT_TRUE(menu_moment.options) << moment << ": " << menu_moment.error;
-    EXPECT_EQ(menu_moment.options->scene, "MainMenu") << moment;
+  const struct {
+    const char* moment;
+    const char* scene;
+  } moments[] = {{"rewarded-video", "MainMenu"},     {"shipyard", "MainMenu"},
+                 {"upgrades", "MainMenu"},           {"gun-shop", "MainMenu"},
+                 {"level-creatures", "BattleMap 1"}, {"level-complete", "BattleMap 1"}};
+  for (const auto& [moment, scene] : moments) {
+    ParsedCommandLine scene_moment = ParseCommandLine({"--script", moment});
+    ASSERT_TRUE(scene_moment.options) << moment << ": " << scene_moment.error;
+    EXPECT_EQ(scene_moment.options->scene, scene) << moment;
   }
 }
 
