@@ -68,3 +68,13 @@ export async function waitForWidget(game, name, frames = 300) {
   }
   throw new Error(`${name} never became pressable: ${widget.why}`);
 }
+
+// The named widget's rectangle as fractions of the screen [left, top, right, bottom], for
+// reading its colours off a screenshot.
+export async function widgetArea(game, name) {
+  const widget = await widgetOnPage(game, name);
+  if (widget.why) throw new Error(`${name} is not on the screen: ${widget.why}`);
+  const { width, height } = game.page.viewportSize();
+  return [(widget.x - widget.width / 2) / width, (widget.y - widget.height / 2) / height,
+          (widget.x + widget.width / 2) / width, (widget.y + widget.height / 2) / height];
+}
