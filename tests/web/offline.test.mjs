@@ -4,24 +4,14 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { GamePage, servedPageAndBrowser } from './support/page_session.mjs';
+import { GamePage, phoneLandscape, servedPageAndBrowser } from './support/page_session.mjs';
 import { sceneOf, tapWidget, textOf, waitForScene, waitForWidget } from './support/game_probe.mjs';
-
-// A phone of the common 16:9 shape held sideways, so that the whole battle screen (its speed
-// slider at the bottom too) is on the screen.
-const phoneWideLandscape = {
-  viewport: { width: 640, height: 360 },
-  screen: { width: 640, height: 360 },
-  deviceScaleFactor: 3,
-  isMobile: true,
-  hasTouch: true,
-};
 
 const session = servedPageAndBrowser({ before, after });
 
 // A first start of the game on this phone: no preferences, the main menu.
 async function openMenu() {
-  const context = await session.browser.newContext(phoneWideLandscape);
+  const context = await session.browser.newContext(phoneLandscape);
   const game = await GamePage.open(context, session.server.url);
   await game.waitForLine(/^broadside: first frame drawn at \d+x\d+$/);
   assert.equal(await sceneOf(game), 'MainMenu');
@@ -46,7 +36,7 @@ test('a first-time player\'s BATTLE starts the tutorial, whose first lesson take
   await lesson('TUTORIAL\nTAP THE WATER TO SET SHIP\'S DIRECTION.');
   // The open sea ahead of the ship, below the horizon; tapped again now and then, as a player
   // would when a busy phone lets a tap slip between two frames.
-  const { width, height } = phoneWideLandscape.viewport;
+  const { width, height } = phoneLandscape.viewport;
   await lesson('TUTORIAL\nCONTINUE FORWARD', async (attempt) => {
     if (attempt % 30 === 0) await game.page.touchscreen.tap(width * 0.5, height * 2 / 3);
   });
