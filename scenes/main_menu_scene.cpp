@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/art/ship_art.h"
+#include "content/levels/campaign_levels.h"
 #include "content/maps/battle_maps.h"
 #include "content/ships/ship_designs.h"
 #include "content/sounds/game_sounds.h"
@@ -39,6 +40,8 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/main_menu_ship.h"
 #include "game/menus/reward_video.h"
+#include "game/offline/level_selection.h"
+#include "game/offline/level_selection_panel.h"
 #include "game/online/battle_map.h"
 #include "game/online/sea_water.h"
 #include "scenes/cloud_save_widgets.h"
@@ -265,11 +268,13 @@ void BuildSettings(World& w, MainMenu& menu, GameObject* root, GameObject* main)
   });
 }
 
-// The level panel: the campaign's level selection fills it; here it shows the gold.
-void BuildLevelPlace(World& w, MainMenu& menu, GameObject* root) {
-  GameObject* levels = Panel(w, "LevelSelectionPanel", root, {0, 0}, {900, 500}, false);
+// The level panel: the campaign's level selection, with the player's gold.
+GameObject* BuildLevelPlace(World& w, MainMenu& menu, GameObject* root) {
+  GameObject& levels =
+      BuildLevelSelectionPanel(w, *root, content::kCampaignLevelCount)->gameObject();
   menu.LevelSelectionCoins =
-      Label(w, "LevelSelectionCoins", levels, "", {300, 200}, {240, 50}, 26, kGold);
+      Label(w, "LevelSelectionCoins", &levels, "", {380, 220}, {200, 50}, 26, kGold);
+  return &levels;
 }
 
 // The bonus windows, the update prompt, the privacy note and the advert's loading cover.
@@ -412,14 +417,14 @@ void BuildMainMenuScene(World& world) {
   menu->levelfail = modes;
   Label(w, "ModesTitle", modes, "CHOOSE YOUR BATTLE", {0, 160}, {600, 60}, 32);
   MenuButton(
-      w, "ClickDeathMatch", modes, "FREE FOR ALL", {0, 60}, {380, 80},
+      w, "ClickDeathMatch", modes, "FREE FOR ALL", {0, 85}, {380, 80},
       [menu] { menu->ClickDeathMatch(); }, 28, kAccentColor);
   MenuButton(
-      w, "ClickTeamBattle", modes, "TEAM BATTLE", {0, -40}, {380, 80},
+      w, "ClickTeamBattle", modes, "TEAM BATTLE", {0, 0}, {380, 80},
       [menu] { menu->ClickTeamBattle(); }, 28);
   menu->ModeSelectionCoins =
       Label(w, "ModeSelectionCoins", modes, "", {240, 160}, {160, 40}, 22, kGold);
-  MenuButton(w, "CloseModes", modes, "BACK", {0, -150}, {200, 60}, [menu, modes] {
+  MenuButton(w, "CloseModes", modes, "BACK", {0, -165}, {200, 50}, [menu, modes] {
     menu->clicksound();
     modes->SetActive(false);
   });
@@ -441,7 +446,16 @@ void BuildMainMenuScene(World& world) {
   BuildSettingsRow(w, *menu, main);
   BuildSettings(w, *menu, root, main);
   BuildShopPanels(w, *menu, *map, scripts, root);
-  BuildLevelPlace(w, *menu, root);
+  GameObject* levels = BuildLevelPlace(w, *menu, root);
+  // The campaign's levels are offline battles, chosen beside the online modes.
+  MenuButton(
+      w, "ClickCampaign", modes, "CAMPAIGN", {0, -85}, {380, 80},
+      [menu, modes, levels] {
+        menu->clicksound();
+        modes->SetActive(false);
+        levels->SetActive(true);
+      },
+      28);
   BuildCloudSaveWidgets(w, *menu, scripts, root, main);
   BuildWindows(w, *menu, root, main);
   BuildRewards(w, *menu, scripts, root, main, gold);

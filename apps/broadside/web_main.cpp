@@ -12,6 +12,7 @@
 
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/network_pause.h"
+#include "apps/broadside/page_test_probe.h"
 #include "apps/broadside/run_end.h"
 #include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
@@ -82,6 +83,7 @@ int Start(const CommandLine& options, std::uint64_t seed) {
   Device::Install(world, std::make_unique<BrowserDevice>(world.log()));
   if (options.state_digest) world.AddSystem<StateDigest>();
   RegisterGame(world);
+  ExposeTestProbe(world);
   if (!world.scenes().LoadScene(options.scene)) {
     std::cerr << "broadside: no scene \"" << options.scene << "\"\n";
     delete run;

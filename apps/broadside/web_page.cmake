@@ -9,7 +9,7 @@ foreach(font DejaVuSans DejaVuSans-Bold)
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 endforeach()
 
-add_executable(broadside web_main.cpp ${shared_sources})
+add_executable(broadside web_main.cpp page_test_probe.cpp ${shared_sources})
 target_link_libraries(broadside PRIVATE broadside_options broadside_game broadside_platform
   broadside_platform_websocket broadside_platform_window broadside_render)
 set_target_properties(broadside PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page_dir})
@@ -17,6 +17,8 @@ target_link_options(broadside PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
+  # The browser tests find the game's buttons through page_test_probe.h.
+  -sEXPORTED_RUNTIME_METHODS=[ccall]
   "SHELL:--preload-file ${BROADSIDE_FONT_DejaVuSans}@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${BROADSIDE_FONT_DejaVuSans-Bold}@/fonts/DejaVuSans-Bold.ttf")
 

@@ -15,4 +15,8 @@ class Log;
 std::unique_ptr<NavMesh> BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings,
                                       Log& log);
 
+// A path finder's bake: BuildNavMesh, or one path finder by name (BuildGridNavMesh).
+using NavMeshBuild = std::unique_ptr<NavMesh> (*)(const NavGeometry&, const NavBuildSettings&,
+                                                  Log&);
+
 }  // namespace bs

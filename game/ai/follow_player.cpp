@@ -1,6 +1,9 @@
 #include "game/ai/follow_player.h"
 
+#include <string>
+
 #include "engine/core/world.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quat.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/ai/new_ai.h"
@@ -26,6 +29,8 @@ void FollowPlayer::Update() {
   const float d = Vec3::Distance(transform().position(), target);
   if (d < kChaseReach && !isNearToPlayer) {
     pathReset = false;
+    if (!chasing_) Tell("gives chase to the player", d);
+    chasing_ = true;
     agent->SetDestination(target);
   }
   if (d < kFiringDistance) {
@@ -35,14 +40,23 @@ void FollowPlayer::Update() {
     if (!startFiring) {
       startFiring = true;
       isNearToPlayer = true;
+      Tell("stops and opens fire on the player", d);
       if (auto* gunner = GetComponent<NewAI>()) gunner->StartAi();
     }
   }
   if (d >= kChaseReach && !isNearToPlayer && !pathReset) {
     pathReset = true;
+    chasing_ = false;
     agent->SetIsStopped(false);
     agent->ResetPath();
   }
+}
+
+void FollowPlayer::Tell(const char* what, float distance) {
+  const Vec3 at = transform().position();
+  world().log().Info(gameObject().name() + " at " + std::to_string(Mathf::RoundToInt(at.x)) + ", " +
+                     std::to_string(Mathf::RoundToInt(at.z)) + " " + what + " " +
+                     std::to_string(Mathf::RoundToInt(distance)) + " m away");
 }
 
 }  // namespace bs

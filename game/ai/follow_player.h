@@ -12,7 +12,8 @@ class NavMeshAgent;
 // The hunter's helm of an offline AI ship: 5 s after it starts it chases the player's ship over
 // the navigation mesh while it is within 250 units, and once within 150 it stops for good,
 // keeps its bow on the player and has its deck gunner (NewAI) open fire. A player who gets away
-// beyond 250 before that leaves it waiting with its path cleared.
+// beyond 250 before that leaves it waiting with its path cleared. The log says when a chase
+// begins and when the ship opens fire.
 class FollowPlayer : public Component, public PlayerFollower {
  public:
   static constexpr float kChaseReach = 250.0f;
@@ -33,6 +34,9 @@ class FollowPlayer : public Component, public PlayerFollower {
 
  private:
   Routine StartFollowing();
+  void Tell(const char* what, float distance);
+
+  bool chasing_ = false;
 };
 
 }  // namespace bs

@@ -41,6 +41,7 @@ void NewAI::aiShootLongRange(GameObject& ship) {
   const float distance = Vec3::Distance(transform().position(), aim);
   if (!(0.0f < distance && distance < kMaxRange)) return;
   gun->ShootLongRange(aim, true);
+  world().log().Info(gameObject().name() + " fires its deck gun at " + ship.name());
 }
 
 }  // namespace bs

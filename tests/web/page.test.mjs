@@ -2,6 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { sceneOf, tapWidget, widgetArea } from './support/game_probe.mjs';
 import { areaColours } from './support/picture.mjs';
 import { GamePage, launchBrowser, phoneLandscape, servePage } from './support/page_session.mjs';
 
@@ -39,8 +40,8 @@ test('the page draws the Sandbox battle: sky above, sea below, the battle button
   const [sky, sea, rightGuns, turnLeft] = await areaColours(game.page, png, [
     [0.2, 0.12, 0.3, 0.22],    // open sky to the left of the health bar
     [0.25, 0.62, 0.4, 0.75],   // open water ahead of the ship, left of its sail
-    [0.87, 0.9, 0.95, 0.99],   // the right broadside's button
-    [0.07, 0.44, 0.14, 0.56],  // the turn-left button
+    await widgetArea(game, 'ShortRangeRightBtn'),
+    await widgetArea(game, 'gotoLeft'),
   ]);
   const [skyR, skyG, skyB] = sky.mean;
   assert.ok(skyB > 180 && skyB > skyR + 30 && skyG > skyR, `sky is light blue: ${sky.mean}`);
@@ -57,20 +58,19 @@ test('the page draws the Sandbox battle: sky above, sea below, the battle button
 
 test('tapping the leave button and then yes leaves the battle for the main menu', async () => {
   const { context, game } = await openSandbox();
-  const { width, height } = phoneLandscape.viewport;
-  // The menu's orange BATTLE button, left of its label, where the battle shows the sky.
-  const battleButton = [0.775, 0.22, 0.805, 0.32];
+  // The menu's orange BATTLE button, where the battle shows the sky.
   const menuShown = async () => {
-    const [button] = await areaColours(game.page, await game.page.screenshot(), [battleButton]);
+    if (await sceneOf(game) !== 'MainMenu') return false;
+    const [button] = await areaColours(game.page, await game.page.screenshot(),
+                                       [await widgetArea(game, 'ClickBattle')]);
     const [r, g, b] = button.mean;
     return r > 180 && b < 100 && r > g + 40;
   };
-  // The X in the top right corner opens the leave dialog ...
-  await game.page.touchscreen.tap(width * 0.91, height * 0.015);
+  // The X in the top right corner opens the leave dialog, and its YES leaves.
+  await tapWidget(game, 'ClickLeaveTheGame');
   await game.frames(10);
-  // ... whose YES sits left of the middle, below the question.
-  await game.page.touchscreen.tap(width * 0.415, height * 0.6);
-  await game.frames(10);
+  await tapWidget(game, 'ClickLeaveTheGameYes');
+  await game.frames(3);
   assert.equal(await menuShown(), false, 'the menu loads only after the cover');
   let shown = false;
   for (let attempt = 0; attempt < 30 && !shown; ++attempt) {

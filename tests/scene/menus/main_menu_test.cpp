@@ -100,6 +100,32 @@ TEST(MainMenuBattle, AGuestEntersTheChosenModeAtOnce) {
   }
 }
 
+TEST(MainMenuCampaign, TheModesPanelOpensTheLevelsWithTheGoldAndTheFirstLevelLoadsTheLevelScene) {
+  MenuScene scene({.before_load = [](World& w) { PlayerStats::SetZLATO(w, 640); }});
+  ASSERT_TRUE(scene.driver.Click("ChooseMode")) << scene.driver.lastError();
+  ASSERT_TRUE(scene.driver.Click("ClickCampaign")) << scene.driver.lastError();
+  EXPECT_FALSE(scene.Shown("levelfail"));
+  EXPECT_TRUE(scene.Shown("LevelSelection"));
+  EXPECT_EQ(scene.TextOf("MainMenu Canvas/LevelSelection/LevelSelectionCoins"), "640");
+  EXPECT_FALSE(scene.Shown("MainMenu Canvas/LevelSelection/Level 1/Lock"));
+  EXPECT_TRUE(scene.Shown("MainMenu Canvas/LevelSelection/Level 2/Lock"));
+  ASSERT_TRUE(scene.driver.Click("Level 1")) << scene.driver.lastError();
+  scene.world.StepSeconds(1.1f, kFrame);
+  EXPECT_EQ(scene.scene(), "BattleMap 1");
+  EXPECT_EQ(scene.prefs->GetInt("SelectedLevel"), 0);
+}
+
+TEST(MainMenuCampaign, BackOnTheLevelsReturnsToTheMainPanel) {
+  MenuScene scene;
+  ASSERT_TRUE(scene.driver.Click("ChooseMode"));
+  ASSERT_TRUE(scene.driver.Click("ClickCampaign"));
+  ASSERT_TRUE(scene.driver.Click("MainMenu Canvas/LevelSelection/Back"))
+      << scene.driver.lastError();
+  EXPECT_FALSE(scene.Shown("LevelSelection"));
+  EXPECT_TRUE(scene.Shown("mainmenupanel"));
+  EXPECT_EQ(scene.scene(), "MainMenu");
+}
+
 TEST(MainMenuBattle, ANamedPlayerSeesTheTopTenAndStartsTheBattleWithTheStartButton) {
   MenuScene scene({.before_load = [](World& w) {
     PlayerStats::SetMY_NAME_ID(w, "doc-7");

@@ -82,6 +82,8 @@ class MenuScene {
       world.scenes().Register("MainMenu", scene_index::kMainMenu, BuildMainMenuScene);
     }
     world.scenes().Register("BattleMap", 2, [](World& w) { w.log().Info("entered BattleMap"); });
+    world.scenes().Register("BattleMap 1", 3,
+                            [](World& w) { w.log().Info("entered BattleMap 1"); });
     if (setup.team_battle_scene) {
       world.scenes().Register("TeamBattle", SceneManager::kNoBuildIndex,
                               [](World& w) { w.log().Info("entered TeamBattle"); });

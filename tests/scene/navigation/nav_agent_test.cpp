@@ -1,10 +1,12 @@
 // Agents on a navigation mesh baked from a sea with islands: they sail around land, never
-// through it, stop where they cannot go on, and obey their speed, stopping distance and stops.
+// through it, stop where they cannot go on, and obey their speed, stopping distance and stops;
+// on every path finder.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/art/solid_art.h"
@@ -15,6 +17,8 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/support/hull_on_land.h"
+#include "tests/support/path_finders.h"
 
 namespace bs {
 namespace {
@@ -25,10 +29,13 @@ constexpr float kSeaHalf = 400.0f;
 // A ship's hull, as long and as wide as the catalogue's smaller ships.
 const Vec3 kHullSize{8.0f, 6.0f, 24.0f};
 
+using testsupport::PathFinder;
+
 struct NavScene {
   World world;
+  NavMeshBuild build;
 
-  NavScene() {
+  explicit NavScene(const PathFinder& finder) : build(finder.build) {
     PhysicsWorld::Of(world);
     world.layers().SetName(kMountainLayer, "Mountain");
   }
@@ -45,7 +52,7 @@ struct NavScene {
 
   bool Bake() {
     return BakeSceneNavMesh(world, {-kSeaHalf, 0, -kSeaHalf}, {kSeaHalf, 0, kSeaHalf}, 0.0f,
-                            LayerBit(kMountainLayer));
+                            LayerBit(kMountainLayer), {}, build);
   }
 
   NavMeshAgent& Ship(Vec3 at, float speed, float stopping = 5.0f) {
@@ -60,24 +67,11 @@ struct NavScene {
     return *agent;
   }
 
-  // Whether the ship's hull touches any obstacle's collider.
-  bool Touches(NavMeshAgent& ship) {
-    const Collider& hull = *ship.gameObject().GetComponentInChildren<BoxCollider>();
-    for (Collider* other : PhysicsWorld::Of(world).OverlapSphere(ship.transform().position(), 20.0f,
-                                                                 LayerBit(kMountainLayer))) {
-      physics::ContactInfo contact{};
-      if (physics::ContactShapes(hull.worldShape(), other->worldShape(), 0.0f, contact)) {
-        return true;
-      }
-    }
-    return false;
-  }
-
   // Steps until the agent is done or the time is over; false if the hull touched land.
   bool SailClear(NavMeshAgent& ship, float seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
       world.Step(kFrame);
-      if (Touches(ship)) return false;
+      if (testsupport::HullTouchesLand(ship.gameObject(), LayerBit(kMountainLayer))) return false;
     }
     return true;
   }
@@ -98,11 +92,12 @@ struct IslandCase {
   std::function<void(GameObject&)> shape;
 };
 
-class AroundAnIsland : public ::testing::TestWithParam<IslandCase> {};
+class AroundAnIsland : public ::testing::TestWithParam<std::tuple<IslandCase, PathFinder>> {};
 
 TEST_P(AroundAnIsland, ShipSailsAroundItToTheFarSideWithoutTouchingIt) {
-  NavScene scene;
-  scene.Obstacle(GetParam().name, Vec3::zero(), GetParam().shape);
+  const auto& [island, finder] = GetParam();
+  NavScene scene(finder);
+  scene.Obstacle(island.name, Vec3::zero(), island.shape);
   ASSERT_TRUE(scene.Bake());
   NavMeshAgent& ship = scene.Ship({0, 0, -200}, 20.0f);
   const Vec3 goal{0, 0, 200};
@@ -115,13 +110,19 @@ TEST_P(AroundAnIsland, ShipSailsAroundItToTheFarSideWithoutTouchingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Islands, AroundAnIsland,
-                         ::testing::Values(IslandCase{"Box", BoxIsland},
-                                           IslandCase{"Rock", RoundRock},
-                                           IslandCase{"Island", MeshIsland}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(IslandCase{"Box", BoxIsland},
+                                                              IslandCase{"Rock", RoundRock},
+                                                              IslandCase{"Island", MeshIsland}),
+                                            ::testing::ValuesIn(testsupport::kPathFinders)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
-TEST(NavAgent, GoalInsideAClosedLagoonLeavesTheShipAtTheNearestWaterItCanReach) {
-  NavScene scene;
+class NavAgent : public ::testing::TestWithParam<PathFinder> {};
+
+TEST_P(NavAgent, GoalInsideAClosedLagoonLeavesTheShipAtTheNearestWaterItCanReach) {
+  NavScene scene(GetParam());
   // Four walls around the middle of the sea.
   const auto wall = [](Vec3 size) {
     return [size](GameObject& land) { land.AddComponent<BoxCollider>(Vec3{0, 10, 0}, size); };
@@ -142,8 +143,8 @@ TEST(NavAgent, GoalInsideAClosedLagoonLeavesTheShipAtTheNearestWaterItCanReach) 
   EXPECT_EQ(ship.transform().position(), stopped) << "it waits there";
 }
 
-TEST(NavAgent, StoppedShipHoldsItsPlaceAndResumesItsPath) {
-  NavScene scene;
+TEST_P(NavAgent, StoppedShipHoldsItsPlaceAndResumesItsPath) {
+  NavScene scene(GetParam());
   ASSERT_TRUE(scene.Bake());
   NavMeshAgent& ship = scene.Ship({0, 0, 0}, 10.0f, 0.0f);
   ASSERT_TRUE(ship.SetDestination({0, 0, 100}));
@@ -163,8 +164,8 @@ TEST(NavAgent, StoppedShipHoldsItsPlaceAndResumesItsPath) {
   EXPECT_NEAR(ship.transform().position().z, 20.0f, 0.3f) << "no path, no sailing";
 }
 
-TEST(NavAgent, ShipTurnsItsBowTowardTheWayItSails) {
-  NavScene scene;
+TEST_P(NavAgent, ShipTurnsItsBowTowardTheWayItSails) {
+  NavScene scene(GetParam());
   ASSERT_TRUE(scene.Bake());
   NavMeshAgent& ship = scene.Ship({0, 0, 0}, 10.0f, 0.0f);
   ASSERT_TRUE(ship.SetDestination({100, 0, 0}));
@@ -174,8 +175,11 @@ TEST(NavAgent, ShipTurnsItsBowTowardTheWayItSails) {
   EXPECT_NEAR(forward.z, 0.0f, 1e-3f);
 }
 
-TEST(NavAgent, WithoutAMeshAShipFindsNoPathAndHoldsItsPlace) {
-  NavScene scene;
+INSTANTIATE_TEST_SUITE_P(PathFinders, NavAgent, ::testing::ValuesIn(testsupport::kPathFinders),
+                         [](const auto& info) { return testsupport::PathFinderName(info.param); });
+
+TEST(NavAgentWithoutMesh, ShipFindsNoPathAndHoldsItsPlace) {
+  NavScene scene(testsupport::kPathFinders[0]);
   NavMeshAgent& ship = scene.Ship({0, 0, 0}, 10.0f);
   EXPECT_FALSE(ship.SetDestination({0, 0, 100}));
   scene.world.StepSeconds(1.0f);

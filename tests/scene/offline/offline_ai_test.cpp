@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "content/art/solid_art.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/box_collider.h"
 #include "game/ai/ai_offline.h"
 #include "game/ai/follow_player.h"
 #include "game/ai/new_ai_ship_controller.h"
 #include "tests/scene/offline/offline_scene.h"
+#include "tests/support/hull_on_land.h"
+#include "tests/support/path_finders.h"
 
 namespace bs::offlinetest {
 namespace {
@@ -83,6 +89,74 @@ TEST(OfflineAiShip, WithinFiringDistanceItStopsOpensFireAndNeverChasesAgain) {
   EXPECT_NEAR(hunter.ship->transform().forward().x, 1.0f, 1e-3f) << "bow on the player";
   EXPECT_EQ(hunter.ship->transform().position(), stopped);
 }
+
+// Land on the game's "Mountain" layer, solid, standing on the sea at its place.
+GameObject& Land(OfflineScene& scene, Vec3 at) {
+  GameObject* land = scene.world.CreateObject("Island");
+  land->SetLayer(scene.world.layers().NameToLayer("Mountain"));
+  land->SetTag("Mountain");
+  land->transform().SetPosition(at);
+  return *land;
+}
+
+class HunterOnEveryPathFinder : public ::testing::TestWithParam<testsupport::PathFinder> {};
+
+TEST_P(HunterOnEveryPathFinder, ChasesAroundAnIslandToFiringDistanceWithoutTouchingIt) {
+  OfflineScene scene;
+  art::AttachSolidArt(scene.world, Land(scene, Vec3::zero()), art::BuildIsland(7, 80.0f, 25.0f));
+  scene.Bake(GetParam().build);
+  GameObject& player = scene.Player({0, 0, 120});
+  Hunter hunter = MakeHunter(scene, player);
+  hunter.ship->transform().SetPosition({0, 0, -120});
+  scene.world.StepSeconds(5.0f);
+  const LayerMask land = scene.world.layers().GetMask({"Mountain"});
+  std::size_t most_corners = 0;
+  for (int frame = 0; frame < 3000 && !hunter.helm->isNearToPlayer; ++frame) {
+    most_corners = std::max(most_corners, hunter.agent->pathCorners().size());
+    scene.world.Step(kFrame);
+    ASSERT_FALSE(testsupport::HullTouchesLand(*hunter.ship, land))
+        << "on land at " << hunter.ship->transform().position().x << ", "
+        << hunter.ship->transform().position().z;
+  }
+  ASSERT_TRUE(hunter.helm->isNearToPlayer);
+  EXPECT_GT(most_corners, 1u) << "the straight way crosses the island";
+  EXPECT_TRUE(hunter.helm->startFiring);
+  EXPECT_TRUE(hunter.agent->isStopped());
+}
+
+TEST_P(HunterOnEveryPathFinder,
+       PlayerBehindWallsItCannotPassIsChasedToTheNearestWaterAndWaitedFor) {
+  OfflineScene scene;
+  // A walled harbour around the player, wider than the firing distance.
+  for (const auto& [at, size] : {std::pair{Vec3{0, 0, 200}, Vec3{420, 40, 20}},
+                                 std::pair{Vec3{0, 0, -200}, Vec3{420, 40, 20}},
+                                 std::pair{Vec3{200, 0, 0}, Vec3{20, 40, 420}},
+                                 std::pair{Vec3{-200, 0, 0}, Vec3{20, 40, 420}}}) {
+    Land(scene, at).AddComponent<BoxCollider>(Vec3{0, 10, 0}, size);
+  }
+  scene.Bake(GetParam().build);
+  GameObject& player = scene.Player(Vec3::zero());
+  Hunter hunter = MakeHunter(scene, player);
+  const Vec3 start{100, 0, -225};
+  hunter.ship->transform().SetPosition(start);
+  scene.world.StepSeconds(5.1f);
+  EXPECT_EQ(hunter.agent->pathStatus(), NavMeshAgent::PathStatus::kPartial);
+  const LayerMask land = scene.world.layers().GetMask({"Mountain"});
+  for (int frame = 0; frame < 1500; ++frame) {
+    scene.world.Step(kFrame);
+    ASSERT_FALSE(testsupport::HullTouchesLand(*hunter.ship, land));
+  }
+  const Vec3 waiting = hunter.ship->transform().position();
+  EXPECT_LT(waiting.z, -210.0f) << "outside the south wall";
+  EXPECT_LT(waiting.magnitude(), start.magnitude()) << "it sailed toward the player";
+  EXPECT_FALSE(hunter.helm->startFiring) << "the player is beyond its firing distance";
+  scene.world.StepSeconds(5.0f);
+  EXPECT_LT(Vec3::Distance(hunter.ship->transform().position(), waiting), 1e-3f) << "it waits";
+}
+
+INSTANTIATE_TEST_SUITE_P(PathFinders, HunterOnEveryPathFinder,
+                         ::testing::ValuesIn(testsupport::kPathFinders),
+                         [](const auto& info) { return testsupport::PathFinderName(info.param); });
 
 TEST(OfflineAiShip, WithoutAPlayerItDoesNothing) {
   OfflineScene scene;

@@ -20,12 +20,17 @@ struct OfflineScene {
   explicit OfflineScene(int counted = 1) {
     RegisterGameLayers(world);
     PhysicsWorld::Of(world);
-    BakeSceneNavMesh(world, {-800, 0, -800}, {800, 0, 800}, 0.0f,
-                     world.layers().GetMask({"Mountain"}));
+    Bake();
     GameObject* level = world.CreateObject("Level 1");
     goals = level->AddComponent<LevelGoals>();
     goals->levelbonus = 100;
     for (int i = 0; i < counted; ++i) goals->MonstersCount.emplace_back(level);
+  }
+
+  // Bakes the sea again with the given path finder, for a test that has put land on it.
+  void Bake(NavMeshBuild build = BuildNavMesh) {
+    BakeSceneNavMesh(world, {-800, 0, -800}, {800, 0, 800}, 0.0f,
+                     world.layers().GetMask({"Mountain"}), {}, build);
   }
 
   GameObject& Player(Vec3 at) {

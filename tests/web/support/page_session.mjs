@@ -175,3 +175,18 @@ export async function runWebTool(context, toolsUrl, tool, args, until = null) {
   await page.close();
   return lines;
 }
+
+// The page served and a browser launched before the file's tests and closed after them: the
+// returned object's `server` and `browser` are set once the tests run.
+export function servedPageAndBrowser(hooks) {
+  const session = { server: null, browser: null };
+  hooks.before(async () => {
+    session.server = await servePage();
+    session.browser = await launchBrowser();
+  });
+  hooks.after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+  });
+  return session;
+}
