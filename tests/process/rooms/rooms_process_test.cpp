@@ -27,14 +27,16 @@ wire::RemoteCall Call(std::int32_t view, const std::string& method, CallTarget t
   return m;
 }
 
-class RoomsProcessTest : public ::testing::Test {
+// Every behaviour holds whether the sockets have threads of their own or are served on the room
+// thread.
+class RoomsProcessTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     // The send queue is roomy: a flooder's relayed calls must not make a busy test machine look
     // like a slow reader on the listening players (slow readers have their own test).
     server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
         "--listen", "127.0.0.1:0", "--max-message-bytes", "4096", "--messages-per-second", "200",
-        "--hello-timeout", "1", "--max-send-queue-bytes", "8388608"});
+        "--hello-timeout", "1", "--max-send-queue-bytes", "8388608", "--io-threads", GetParam()});
     ASSERT_TRUE(server_->running()) << server_->output();
   }
 
@@ -48,7 +50,13 @@ class RoomsProcessTest : public ::testing::Test {
   std::unique_ptr<ServerProcess> server_;
 };
 
-TEST_F(RoomsProcessTest, ThreeCaptainsPlayAShortBattle) {
+INSTANTIATE_TEST_SUITE_P(SocketThreads, RoomsProcessTest, ::testing::Values("2", "0"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "0" ? "OnTheRoomThread"
+                                                                 : std::string("Own") + info.param;
+                         });
+
+TEST_P(RoomsProcessTest, ThreeCaptainsPlayAShortBattle) {
   auto ana = Player("Ana");
   ana->Send(wire::JoinRandomRoom{});
   ASSERT_TRUE(ana->Await<wire::RandomJoinFailed>());
@@ -115,7 +123,7 @@ TEST_F(RoomsProcessTest, ThreeCaptainsPlayAShortBattle) {
   EXPECT_GT(pong->server_time, 0);
 }
 
-TEST_F(RoomsProcessTest, ServerSurvivesBadClientsAndKeepsServingTheOthers) {
+TEST_P(RoomsProcessTest, ServerSurvivesBadClientsAndKeepsServingTheOthers) {
   auto ana = Player("Ana");
   ana->Send(wire::CreateRoom{"", 10, true, true});
   ASSERT_TRUE(ana->Await<wire::RoomJoined>());
@@ -227,10 +235,10 @@ TEST_F(RoomsProcessTest, ServerSurvivesBadClientsAndKeepsServingTheOthers) {
   EXPECT_EQ(metrics.body.find("broadside_rooms_decode_errors_total 0\n"), std::string::npos);
 }
 
-TEST(RoomsServerLimits, SlowReaderIsDroppedWithoutStallingTheRoom) {
+TEST_P(RoomsProcessTest, SlowReaderIsDroppedWithoutStallingTheRoom) {
   ServerProcess server({"--listen", "127.0.0.1:0", "--max-message-bytes", "300000",
                         "--messages-per-second", "5000", "--bytes-per-second", "100000000",
-                        "--max-send-queue-bytes", "1200000"});
+                        "--max-send-queue-bytes", "1200000", "--io-threads", GetParam()});
   ASSERT_TRUE(server.running()) << server.output();
   auto Player = [&](const std::string& name) {
     auto client = std::make_unique<WsTestClient>(server.port());
@@ -260,7 +268,7 @@ TEST(RoomsServerLimits, SlowReaderIsDroppedWithoutStallingTheRoom) {
   EXPECT_TRUE(dropped);
 }
 
-TEST_F(RoomsProcessTest, LoadGeneratorFillsRoomsAndEveryCallArrives) {
+TEST_P(RoomsProcessTest, LoadGeneratorFillsRoomsAndEveryCallArrives) {
   ServerProcess loadgen(BROADSIDE_LOADGEN_BINARY,
                         {"--url", "ws://127.0.0.1:" + std::to_string(server_->port()), "--rooms",
                          "2", "--players-per-room", "3", "--seconds", "2", "--rate-scale", "4"},
@@ -275,7 +283,7 @@ TEST_F(RoomsProcessTest, LoadGeneratorFillsRoomsAndEveryCallArrives) {
   }
 }
 
-TEST_F(RoomsProcessTest, HealthAndMetricsAnswerOnTheSamePort) {
+TEST_P(RoomsProcessTest, HealthAndMetricsAnswerOnTheSamePort) {
   HttpAnswer health = HttpGet(server_->port(), "/healthz");
   EXPECT_EQ(health.status, 200);
   EXPECT_EQ(health.body, "ok\n");
@@ -292,7 +300,7 @@ TEST_F(RoomsProcessTest, HealthAndMetricsAnswerOnTheSamePort) {
   EXPECT_EQ(HttpGet(server_->port(), "/nothing-here").status, 404);
 }
 
-TEST_F(RoomsProcessTest, SigtermClosesConnectionsWithAReasonAndExitsCleanly) {
+TEST_P(RoomsProcessTest, SigtermClosesConnectionsWithAReasonAndExitsCleanly) {
   auto ana = Player("Ana");
   auto bo = Player("Bo");
   server_->SendTerm();
