@@ -12,10 +12,10 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "net/rooms/metrics_text.h"
@@ -108,8 +108,10 @@ class SessionHost {
                     const std::string& reason) = 0;
   virtual void Message(std::size_t worker, ConnectionId id,
                        std::span<const std::uint8_t> frame) = 0;
-  // The session's queued bytes go out at the end of its thread's write window.
-  virtual void WriteSoon(std::size_t worker, std::shared_ptr<SessionBase> session) = 0;
+  // The session's queued bytes go out once the handlers waiting on its thread have run, or, for
+  // a session that wrote within the write window, when the thread's current window ends.
+  virtual void WriteSoon(std::size_t worker, std::shared_ptr<SessionBase> session,
+                         bool wrote_lately) = 0;
   // The metrics text, handed to done on the given executor.
   virtual void Metrics(asio::any_io_executor executor, std::function<void(std::string)> done) = 0;
 };
@@ -147,8 +149,9 @@ class RoomServer::Impl : public Sink, public SessionHost {
     pending_.resize(served_by);
     inboxes_.resize(served_by);
     for (std::size_t w = 0; w < served_by; ++w) {
-      windows_.push_back(
-          std::make_unique<Window>(Context(w).get_executor(), settings_.write_window));
+      auto executor = Context(w).get_executor();
+      windows_.push_back({std::make_unique<Window>(executor, std::chrono::milliseconds(0)),
+                          std::make_unique<Window>(executor, settings_.write_window)});
     }
   }
 
@@ -194,8 +197,10 @@ class RoomServer::Impl : public Sink, public SessionHost {
     inboxes_[worker].batch.AddMessage(id, frame);
     HandOverSoon(worker);
   }
-  void WriteSoon(std::size_t worker, std::shared_ptr<SessionBase> session) override {
-    windows_[worker]->Add(std::move(session));
+  void WriteSoon(std::size_t worker, std::shared_ptr<SessionBase> session,
+                 bool wrote_lately) override {
+    Windows& windows = windows_[worker];
+    (wrote_lately ? windows.timed : windows.at_once)->Add(std::move(session));
   }
   void Metrics(asio::any_io_executor executor, std::function<void(std::string)> done) override {
     asio::post(ioc_, [this, executor, done = std::move(done)]() mutable {
@@ -270,6 +275,7 @@ class RoomServer::Impl : public Sink, public SessionHost {
   void Flush() {
     for (std::size_t w = 0; w < pending_.size(); ++w) {
       if (pending_[w].empty()) continue;
+      std::size_t size = pending_[w].size();
       asio::post(Context(w), [batch = std::move(pending_[w])]() mutable {
         for (Outgoing& out : batch) {
           if (out.close) {
@@ -279,7 +285,9 @@ class RoomServer::Impl : public Sink, public SessionHost {
           }
         }
       });
+      // The next batch is likely as large: one allocation rather than one per doubling.
       pending_[w].clear();
+      pending_[w].reserve(size);
     }
   }
 
@@ -311,13 +319,20 @@ class RoomServer::Impl : public Sink, public SessionHost {
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
   std::vector<std::thread> threads_;
   std::size_t next_worker_ = 0;
-  std::map<ConnectionId, Entry> sessions_;
+  // Looked up for every frame the core sends.
+  std::unordered_map<ConnectionId, Entry> sessions_;
   std::vector<std::vector<Outgoing>> pending_;
   std::vector<Inbox> inboxes_;
   asio::io_context ioc_{1};
   // After every context whose timers they use, so that they go first.
+  // A connection that has not written for a window's length writes at once; one that has waits
+  // for the thread's window, with whatever else comes for it by then.
   using Window = WriteWindow<std::shared_ptr<SessionBase>>;
-  std::vector<std::unique_ptr<Window>> windows_;
+  struct Windows {
+    std::unique_ptr<Window> at_once;
+    std::unique_ptr<Window> timed;
+  };
+  std::vector<Windows> windows_;
   asio::ssl::context ssl_;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
@@ -536,12 +551,15 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   // The underlying stream (TLS or plain TCP), beneath the gathering of messages.
   Stream& socket() { return ws_.next_layer().next_layer(); }
 
-  // One write for everything queued by the end of the thread's write window: the frames of
-  // the core's batches within it join the first.
+  // One write for everything queued by the time it starts. A connection that wrote within the
+  // write window waits for the window's end, so that under load the frames of several of the
+  // core's batches share a write; a quiet one writes once the current batch is queued.
   void WriteSoon() {
     if (write_posted_) return;
     write_posted_ = true;
-    server_.WriteSoon(worker_, this->shared_from_this());
+    bool wrote_lately =
+        std::chrono::steady_clock::now() - last_write_ < server_.settings().write_window;
+    server_.WriteSoon(worker_, this->shared_from_this(), wrote_lately);
   }
 
   void WindowEnded() override {
@@ -552,6 +570,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   void Write() {
     ws_.next_layer().WritePending(
         [self = this->shared_from_this()](beast::error_code ec) { self->OnWrite(ec); });
+    if (ws_.next_layer().writing()) last_write_ = std::chrono::steady_clock::now();
   }
 
   void OnWrite(beast::error_code ec) {
@@ -597,6 +616,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   ConnectionId id_ = 0;
   bool registered_ = false;
   bool write_posted_ = false;
+  std::chrono::steady_clock::time_point last_write_{};
   bool closing_ = false;
   bool close_sent_ = false;
   bool slow_ = false;

@@ -28,9 +28,10 @@ struct ServerSettings {
   // Threads for the sockets' I/O; the room core has one thread of its own. 0: the core's thread
   // serves the sockets too.
   std::size_t io_threads = 2;
-  // How long a connection's frames may wait to go out together in one write: each write is a
-  // system call and a wake-up of the client, and at the battle's traffic a connection hears about
-  // a dozen frames a second. 0: each batch from the core is written at once.
+  // A connection that wrote within this window waits up to this long before its next write, so
+  // that under load its frames go out together: each write is a system call and a wake-up of
+  // the client. A quiet connection (at the battle's traffic one hears about a dozen frames a
+  // second) writes at once. 0: each batch from the core is written at once.
   std::chrono::milliseconds write_window{5};
   // The Redis server (HOST:PORT) that lists the rooms of every server of the service; empty: this
   // server works alone.
