@@ -25,7 +25,7 @@ const char* const kUsage =
     "  --io-threads N              threads serving the sockets beside the room thread;\n"
     "                              0: the room thread serves them itself (2)\n"
     "  --write-window-ms N         a connection that wrote in the last N ms waits up to N ms\n"
-    "                              more, so that its frames share a write; 0: never waits (5)\n"
+    "                              more, so that its frames share a write; 0: never waits (0)\n"
     "  --redis HOST:PORT           Redis listing the rooms of every server of the service\n"
     "  --public-address URL        where other servers send clients for this one's rooms\n"
     "                              (ws://LISTEN-ADDRESS/)\n";

@@ -4,7 +4,7 @@
 #
 #   SERVER_CORES  cores of the server under test and of its peer (default 8)
 #   LOAD_CORES    cores of the load generator (default 10-13)
-#   WRITE_WINDOW_MS  broadside-rooms' write window (default: the server's own, 5 ms)
+#   WRITE_WINDOW_MS  broadside-rooms' write window (default: the server's own, 0: none)
 
 SERVER_CORES=${SERVER_CORES:-8}
 LOAD_CORES=${LOAD_CORES:-10-13}

@@ -31,8 +31,10 @@ struct ServerSettings {
   // A connection that wrote within this window waits up to this long before its next write, so
   // that under load its frames go out together: each write is a system call and a wake-up of
   // the client. A quiet connection (at the battle's traffic one hears about a dozen frames a
-  // second) writes at once. 0: each batch from the core is written at once.
-  std::chrono::milliseconds write_window{5};
+  // second) writes at once. Off by default: a client that asks and waits for each answer in
+  // turn, as one joining a room does, would wait for the window at every step.
+  // 0: each batch from the core is written at once.
+  std::chrono::milliseconds write_window{0};
   // The Redis server (HOST:PORT) that lists the rooms of every server of the service; empty: this
   // server works alone.
   std::string redis;

@@ -27,16 +27,30 @@ wire::RemoteCall Call(std::int32_t view, const std::string& method, CallTarget t
   return m;
 }
 
+// How the server serves its sockets: socket threads beside the room thread, and the write window.
+struct Serving {
+  const char* io_threads;
+  const char* write_window_ms;
+  const char* name;
+};
+
 // Every behaviour holds whether the sockets have threads of their own or are served on the room
-// thread.
-class RoomsProcessTest : public ::testing::TestWithParam<const char*> {
+// thread, and whether writes wait for a window or not.
+class RoomsProcessTest : public ::testing::TestWithParam<Serving> {
+ public:
+  static std::vector<std::string> ServingArgs() {
+    return {"--io-threads", GetParam().io_threads, "--write-window-ms", GetParam().write_window_ms};
+  }
+
  protected:
   void SetUp() override {
     // The send queue is roomy: a flooder's relayed calls must not make a busy test machine look
     // like a slow reader on the listening players (slow readers have their own test).
-    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-        "--listen", "127.0.0.1:0", "--max-message-bytes", "4096", "--messages-per-second", "200",
-        "--hello-timeout", "1", "--max-send-queue-bytes", "8388608", "--io-threads", GetParam()});
+    std::vector<std::string> args = ServingArgs();
+    args.insert(args.end(),
+                {"--listen", "127.0.0.1:0", "--max-message-bytes", "4096", "--messages-per-second",
+                 "200", "--hello-timeout", "1", "--max-send-queue-bytes", "8388608"});
+    server_ = std::make_unique<ServerProcess>(args);
     ASSERT_TRUE(server_->running()) << server_->output();
   }
 
@@ -50,10 +64,11 @@ class RoomsProcessTest : public ::testing::TestWithParam<const char*> {
   std::unique_ptr<ServerProcess> server_;
 };
 
-INSTANTIATE_TEST_SUITE_P(SocketThreads, RoomsProcessTest, ::testing::Values("2", "0"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param) == "0" ? "OnTheRoomThread"
-                                                                 : std::string("Own") + info.param;
+INSTANTIATE_TEST_SUITE_P(SocketThreads, RoomsProcessTest,
+                         ::testing::Values(Serving{"2", "0", "TwoSocketThreads"},
+                                           Serving{"0", "5", "OnTheRoomThreadWithAWriteWindow"}),
+                         [](const ::testing::TestParamInfo<Serving>& info) {
+                           return std::string(info.param.name);
                          });
 
 TEST_P(RoomsProcessTest, ThreeCaptainsPlayAShortBattle) {
@@ -236,9 +251,11 @@ TEST_P(RoomsProcessTest, ServerSurvivesBadClientsAndKeepsServingTheOthers) {
 }
 
 TEST_P(RoomsProcessTest, SlowReaderIsDroppedWithoutStallingTheRoom) {
-  ServerProcess server({"--listen", "127.0.0.1:0", "--max-message-bytes", "300000",
-                        "--messages-per-second", "5000", "--bytes-per-second", "100000000",
-                        "--max-send-queue-bytes", "1200000", "--io-threads", GetParam()});
+  std::vector<std::string> args = ServingArgs();
+  args.insert(args.end(),
+              {"--listen", "127.0.0.1:0", "--max-message-bytes", "300000", "--messages-per-second",
+               "5000", "--bytes-per-second", "100000000", "--max-send-queue-bytes", "1200000"});
+  ServerProcess server(args);
   ASSERT_TRUE(server.running()) << server.output();
   auto Player = [&](const std::string& name) {
     auto client = std::make_unique<WsTestClient>(server.port());
