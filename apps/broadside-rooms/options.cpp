@@ -22,7 +22,10 @@ const char* const kUsage =
     "  --max-send-queue-bytes N    drop a client that leaves this much unread (1048576)\n"
     "  --max-room-players N        largest room (64)\n"
     "  --max-connections-per-address N  sockets one address may hold, 0: no limit (32)\n"
-    "  --io-threads N              threads serving the sockets (2)\n"
+    "  --io-threads N              threads serving the sockets beside the room thread;\n"
+    "                              0: the room thread serves them itself (2)\n"
+    "  --write-window-ms N         a connection that wrote in the last N ms waits up to N ms\n"
+    "                              more, so that its frames share a write; 0: never waits (0)\n"
     "  --redis HOST:PORT           Redis listing the rooms of every server of the service\n"
     "  --public-address URL        where other servers send clients for this one's rooms\n"
     "                              (ws://LISTEN-ADDRESS/)\n";
@@ -97,7 +100,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--max-send-queue-bytes") {
       ok = ParseNumber<std::size_t>(value, s.max_send_queue_bytes, 1024, std::size_t{1} << 32);
     } else if (arg == "--io-threads") {
-      ok = ParseNumber<std::size_t>(value, s.io_threads, 1, 64);
+      ok = ParseNumber<std::size_t>(value, s.io_threads, 0, 64);
+    } else if (arg == "--write-window-ms") {
+      std::int64_t ms = 0;
+      ok = ParseNumber<std::int64_t>(value, ms, 0, 100);
+      s.write_window = std::chrono::milliseconds(ms);
     } else if (arg == "--redis") {
       std::size_t colon = value.rfind(':');
       std::uint16_t port = 0;

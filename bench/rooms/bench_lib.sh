@@ -4,6 +4,7 @@
 #
 #   SERVER_CORES  cores of the server under test and of its peer (default 8)
 #   LOAD_CORES    cores of the load generator (default 10-13)
+#   WRITE_WINDOW_MS  broadside-rooms' write window (default: the server's own, 0: none)
 
 SERVER_CORES=${SERVER_CORES:-8}
 LOAD_CORES=${LOAD_CORES:-10-13}
@@ -41,6 +42,9 @@ start_rooms() {
   local extra=()
   if "$binary" --help 2>&1 | grep -q -- --max-connections-per-address; then
     extra+=(--max-connections-per-address 0)
+  fi
+  if [ -n "${WRITE_WINDOW_MS:-}" ] && "$binary" --help 2>&1 | grep -q -- --write-window-ms; then
+    extra+=(--write-window-ms "$WRITE_WINDOW_MS")
   fi
   taskset -c "$SERVER_CORES" "$binary" --listen 127.0.0.1:0 --max-users 100000 \
     --messages-per-second 1000 --io-threads "$io_threads" "${extra[@]}" \

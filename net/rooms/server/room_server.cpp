@@ -12,15 +12,19 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <iostream>
-#include <map>
 #include <optional>
+#include <span>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 
 #include "net/rooms/metrics_text.h"
 #include "net/rooms/room_core.h"
 #include "net/rooms/server/address_limits.h"
 #include "net/rooms/server/gathering_stream.h"
+#include "net/rooms/server/inbound_batch.h"
 #include "net/rooms/server/redis_directory.h"
+#include "net/rooms/server/write_window.h"
 
 namespace bs::net::rooms {
 
@@ -87,19 +91,27 @@ class SessionBase {
   virtual void Registered(ConnectionId id) = 0;
   virtual void Enqueue(const SharedFrame& frame) = 0;
   virtual void CloseWith(ErrorCode code, const std::string& reason) = 0;
+  // The write window the session waits in has ended: what is queued goes out.
+  virtual void WindowEnded() = 0;
 };
 
-// What a session needs of the server. Safe to call from any I/O thread: the work is handed to
-// the core thread.
+// What a session needs of the server, called on the session's own I/O thread (worker): the work
+// is handed to the core thread.
 class SessionHost {
  public:
   virtual ~SessionHost() = default;
   virtual const ServerSettings& settings() const = 0;
   // The session hears its id through Registered, on its own thread.
   virtual void Register(std::shared_ptr<SessionBase> session, std::size_t worker) = 0;
-  virtual void Ended(ConnectionId id) = 0;
-  virtual void Drop(ConnectionId id, ErrorCode code, const std::string& reason) = 0;
-  virtual void Message(ConnectionId id, std::vector<std::uint8_t> frame) = 0;
+  virtual void Ended(std::size_t worker, ConnectionId id) = 0;
+  virtual void Drop(std::size_t worker, ConnectionId id, ErrorCode code,
+                    const std::string& reason) = 0;
+  virtual void Message(std::size_t worker, ConnectionId id,
+                       std::span<const std::uint8_t> frame) = 0;
+  // The session's queued bytes go out once the handlers waiting on its thread have run, or, for
+  // a session that wrote within the write window, when the thread's current window ends.
+  virtual void WriteSoon(std::size_t worker, std::shared_ptr<SessionBase> session,
+                         bool wrote_lately) = 0;
   // The metrics text, handed to done on the given executor.
   virtual void Metrics(asio::any_io_executor executor, std::function<void(std::string)> done) = 0;
 };
@@ -114,8 +126,10 @@ ServerSettings WithRoomForMessages(ServerSettings settings) {
 }
 
 // The core runs on one thread (the one that calls Run), so it needs no locks; the sockets are
-// spread over I/O threads, which do the framing, encryption and system calls. What the core
-// sends during one event is handed to each I/O thread in one batch.
+// spread over I/O threads, which do the framing, encryption and system calls, or served on the
+// core's own thread when there are none (one core then serves without any hand-over between
+// threads). What the core sends is handed to each I/O thread in batches, and what an I/O thread
+// reads reaches the core in batches too.
 class RoomServer::Impl : public Sink, public SessionHost {
  public:
   explicit Impl(const ServerSettings& settings)
@@ -127,12 +141,18 @@ class RoomServer::Impl : public Sink, public SessionHost {
         tick_(ioc_),
         accept_pause_(ioc_),
         core_(settings.rooms, clock_, *this) {
-    std::size_t threads = std::max<std::size_t>(1, settings_.io_threads);
-    for (std::size_t i = 0; i < threads; ++i) {
+    for (std::size_t i = 0; i < settings_.io_threads; ++i) {
       workers_.push_back(std::make_unique<asio::io_context>(1));
       guards_.emplace_back(workers_.back()->get_executor());
     }
-    pending_.resize(threads);
+    std::size_t served_by = std::max<std::size_t>(1, workers_.size());
+    pending_.resize(served_by);
+    inboxes_.resize(served_by);
+    for (std::size_t w = 0; w < served_by; ++w) {
+      auto executor = Context(w).get_executor();
+      windows_.push_back({std::make_unique<Window>(executor, std::chrono::milliseconds(0)),
+                          std::make_unique<Window>(executor, settings_.write_window)});
+    }
   }
 
   bool Start();
@@ -160,30 +180,27 @@ class RoomServer::Impl : public Sink, public SessionHost {
       ConnectionId id = next_id_++;
       sessions_.emplace(id, Entry{session, worker});
       core_.OnConnected(id);
-      asio::post(*workers_[worker], [session, id] { session->Registered(id); });
+      asio::post(Context(worker), [session, id] { session->Registered(id); });
       Flush();
     });
   }
-  void Ended(ConnectionId id) override {
-    asio::post(ioc_, [this, id] {
-      core_.OnDisconnected(id);
-      sessions_.erase(id);
-      Flush();
-      // Once the last player is gone a stopping server need not wait out its grace period.
-      if (stopping_ && sessions_.empty()) FinishStop();
-    });
+  void Ended(std::size_t worker, ConnectionId id) override {
+    inboxes_[worker].batch.AddEnded(id);
+    HandOverSoon(worker);
   }
-  void Drop(ConnectionId id, ErrorCode code, const std::string& reason) override {
-    asio::post(ioc_, [this, id, code, reason] {
-      core_.Drop(id, code, reason);
-      Flush();
-    });
+  void Drop(std::size_t worker, ConnectionId id, ErrorCode code,
+            const std::string& reason) override {
+    inboxes_[worker].batch.AddDrop(id, code, reason);
+    HandOverSoon(worker);
   }
-  void Message(ConnectionId id, std::vector<std::uint8_t> frame) override {
-    asio::post(ioc_, [this, id, frame = std::move(frame)] {
-      core_.OnMessage(id, frame);
-      FlushSoon();
-    });
+  void Message(std::size_t worker, ConnectionId id, std::span<const std::uint8_t> frame) override {
+    inboxes_[worker].batch.AddMessage(id, frame);
+    HandOverSoon(worker);
+  }
+  void WriteSoon(std::size_t worker, std::shared_ptr<SessionBase> session,
+                 bool wrote_lately) override {
+    Windows& windows = windows_[worker];
+    (wrote_lately ? windows.timed : windows.at_once)->Add(std::move(session));
   }
   void Metrics(asio::any_io_executor executor, std::function<void(std::string)> done) override {
     asio::post(ioc_, [this, executor, done = std::move(done)]() mutable {
@@ -202,6 +219,25 @@ class RoomServer::Impl : public Sink, public SessionHost {
     std::shared_ptr<SessionBase> session;
     std::size_t worker;
   };
+  // What an I/O thread has read since its last hand-over; touched only on that thread.
+  struct Inbox {
+    InboundBatch batch;
+    bool posted = false;
+  };
+  // The core's side of a batch from an I/O thread.
+  struct CoreEvents {
+    Impl& impl;
+    void Message(ConnectionId id, std::span<const std::uint8_t> frame) {
+      impl.core_.OnMessage(id, frame);
+    }
+    void Ended(ConnectionId id) {
+      impl.core_.OnDisconnected(id);
+      impl.sessions_.erase(id);
+    }
+    void Drop(ConnectionId id, ErrorCode code, const std::string& reason) {
+      impl.core_.Drop(id, code, reason);
+    }
+  };
   struct Outgoing {
     std::shared_ptr<SessionBase> session;
     SharedFrame frame;
@@ -210,11 +246,37 @@ class RoomServer::Impl : public Sink, public SessionHost {
     std::string reason;
   };
 
+  // The context that serves a worker's sockets: its own thread's, or the core's when the core
+  // serves them itself.
+  asio::io_context& Context(std::size_t worker) {
+    return workers_.empty() ? ioc_ : *workers_[worker];
+  }
+
+  // Hands what an I/O thread has read to the core once the handlers already waiting on that
+  // thread have run, so that the reads of one wake-up travel together.
+  void HandOverSoon(std::size_t worker) {
+    Inbox& inbox = inboxes_[worker];
+    if (inbox.posted) return;
+    inbox.posted = true;
+    asio::post(Context(worker), [this, worker] {
+      Inbox& inbox = inboxes_[worker];
+      inbox.posted = false;
+      asio::post(ioc_, [this, batch = std::exchange(inbox.batch, {})] {
+        CoreEvents events{*this};
+        batch.ForEach(events);
+        FlushSoon();
+        // Once the last player is gone a stopping server need not wait out its grace period.
+        if (stopping_ && sessions_.empty()) FinishStop();
+      });
+    });
+  }
+
   // Hands what the core produced to the I/O threads, one batch per thread, in order.
   void Flush() {
     for (std::size_t w = 0; w < pending_.size(); ++w) {
       if (pending_[w].empty()) continue;
-      asio::post(*workers_[w], [batch = std::move(pending_[w])]() mutable {
+      std::size_t size = pending_[w].size();
+      asio::post(Context(w), [batch = std::move(pending_[w])]() mutable {
         for (Outgoing& out : batch) {
           if (out.close) {
             out.session->CloseWith(out.code, out.reason);
@@ -223,7 +285,9 @@ class RoomServer::Impl : public Sink, public SessionHost {
           }
         }
       });
+      // The next batch is likely as large: one allocation rather than one per doubling.
       pending_[w].clear();
+      pending_[w].reserve(size);
     }
   }
 
@@ -255,9 +319,20 @@ class RoomServer::Impl : public Sink, public SessionHost {
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
   std::vector<std::thread> threads_;
   std::size_t next_worker_ = 0;
-  std::map<ConnectionId, Entry> sessions_;
+  // Looked up for every frame the core sends.
+  std::unordered_map<ConnectionId, Entry> sessions_;
   std::vector<std::vector<Outgoing>> pending_;
+  std::vector<Inbox> inboxes_;
   asio::io_context ioc_{1};
+  // After every context whose timers they use, so that they go first.
+  // A connection that has not written for a window's length writes at once; one that has waits
+  // for the thread's window, with whatever else comes for it by then.
+  using Window = WriteWindow<std::shared_ptr<SessionBase>>;
+  struct Windows {
+    std::unique_ptr<Window> at_once;
+    std::unique_ptr<Window> timed;
+  };
+  std::vector<Windows> windows_;
   asio::ssl::context ssl_;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
@@ -320,7 +395,8 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
       closing_ = true;
       slow_ = true;
       if (registered_) {
-        server_.Drop(id_, ErrorCode::kSlowReader, "the client does not read what it is sent");
+        server_.Drop(worker_, id_, ErrorCode::kSlowReader,
+                     "the client does not read what it is sent");
       }
       return;
     }
@@ -433,7 +509,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     id_ = id;
     registered_ = true;
     if (ended_) {
-      server_.Ended(id_);
+      server_.Ended(worker_, id_);
     } else if (!closing_) {
       Read();
     }
@@ -455,7 +531,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     std::size_t limit = server_.settings().rooms.max_message_bytes;
     if (read_buffer_.size() > limit) {
       // Nothing more is read; the core sends the error, then the close follows it.
-      server_.Drop(id_, ErrorCode::kFrameTooLarge,
+      server_.Drop(worker_, id_, ErrorCode::kFrameTooLarge,
                    "message over the limit of " + std::to_string(limit) + " bytes");
       return;
     }
@@ -465,7 +541,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     }
     auto data = read_buffer_.cdata();
     const auto* bytes = static_cast<const std::uint8_t*>(data.data());
-    server_.Message(id_, std::vector<std::uint8_t>(bytes, bytes + data.size()));
+    server_.Message(worker_, id_, std::span(bytes, data.size()));
     read_buffer_.consume(read_buffer_.size());
     // A large message's buffer is given back rather than kept for the connection's life.
     if (read_buffer_.capacity() > kKeptReadBuffer) read_buffer_.shrink_to_fit();
@@ -475,20 +551,26 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   // The underlying stream (TLS or plain TCP), beneath the gathering of messages.
   Stream& socket() { return ws_.next_layer().next_layer(); }
 
-  // One write for everything queued by the time it starts: the rest of the current batch of
-  // frames from the core joins it.
+  // One write for everything queued by the time it starts. A connection that wrote within the
+  // write window waits for the window's end, so that under load the frames of several of the
+  // core's batches share a write; a quiet one writes once the current batch is queued.
   void WriteSoon() {
     if (write_posted_) return;
     write_posted_ = true;
-    asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
-      self->write_posted_ = false;
-      self->Write();
-    });
+    bool wrote_lately =
+        std::chrono::steady_clock::now() - last_write_ < server_.settings().write_window;
+    server_.WriteSoon(worker_, this->shared_from_this(), wrote_lately);
+  }
+
+  void WindowEnded() override {
+    write_posted_ = false;
+    Write();
   }
 
   void Write() {
     ws_.next_layer().WritePending(
         [self = this->shared_from_this()](beast::error_code ec) { self->OnWrite(ec); });
+    if (ws_.next_layer().writing()) last_write_ = std::chrono::steady_clock::now();
   }
 
   void OnWrite(beast::error_code ec) {
@@ -517,7 +599,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     if (ended_) return;
     ended_ = true;
     close_timer_.cancel();
-    if (registered_) server_.Ended(id_);
+    if (registered_) server_.Ended(worker_, id_);
   }
 
   SessionHost& server_;
@@ -534,6 +616,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   ConnectionId id_ = 0;
   bool registered_ = false;
   bool write_posted_ = false;
+  std::chrono::steady_clock::time_point last_write_{};
   bool closing_ = false;
   bool close_sent_ = false;
   bool slow_ = false;
@@ -612,9 +695,9 @@ void RoomServer::Impl::Run() {
 
 void RoomServer::Impl::Accept() {
   std::size_t worker = next_worker_;
-  next_worker_ = (next_worker_ + 1) % workers_.size();
+  next_worker_ = (next_worker_ + 1) % inboxes_.size();
   acceptor_.async_accept(
-      workers_[worker]->get_executor(), [this, worker](beast::error_code ec, tcp::socket socket) {
+      Context(worker).get_executor(), [this, worker](beast::error_code ec, tcp::socket socket) {
         if (stopping_) return;
         if (OutOfResources(ec)) {
           if (!accept_paused_) {
@@ -663,7 +746,7 @@ void RoomServer::Impl::StartSession(std::size_t worker, AddressLimits::Slot slot
                                     Args&&... args) {
   auto session = std::make_shared<Session<Stream>>(*this, open_sockets_, std::move(slot), worker,
                                                    queries_only, std::forward<Args>(args)...);
-  asio::post(*workers_[worker], [session] { session->Start(); });
+  asio::post(Context(worker), [session] { session->Start(); });
 }
 
 void RoomServer::Impl::Tick() {

@@ -1,6 +1,7 @@
 #pragma once
 // How an operator runs broadside-rooms.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,8 +25,16 @@ struct ServerSettings {
   // Sockets one client address (an IPv6 /64) may hold open, of every kind; 0: no limit. Behind a
   // proxy every client has the proxy's address: there the proxy limits addresses instead.
   std::size_t max_connections_per_address = 32;
-  // Threads for the sockets' I/O; the room core has one thread of its own.
+  // Threads for the sockets' I/O; the room core has one thread of its own. 0: the core's thread
+  // serves the sockets too.
   std::size_t io_threads = 2;
+  // A connection that wrote within this window waits up to this long before its next write, so
+  // that under load its frames go out together: each write is a system call and a wake-up of
+  // the client. A quiet connection (at the battle's traffic one hears about a dozen frames a
+  // second) writes at once. Off by default: a client that asks and waits for each answer in
+  // turn, as one joining a room does, would wait for the window at every step.
+  // 0: each batch from the core is written at once.
+  std::chrono::milliseconds write_window{0};
   // The Redis server (HOST:PORT) that lists the rooms of every server of the service; empty: this
   // server works alone.
   std::string redis;

@@ -27,14 +27,30 @@ wire::RemoteCall Call(std::int32_t view, const std::string& method, CallTarget t
   return m;
 }
 
-class RoomsProcessTest : public ::testing::Test {
+// How the server serves its sockets: socket threads beside the room thread, and the write window.
+struct Serving {
+  const char* io_threads;
+  const char* write_window_ms;
+  const char* name;
+};
+
+// Every behaviour holds whether the sockets have threads of their own or are served on the room
+// thread, and whether writes wait for a window or not.
+class RoomsProcessTest : public ::testing::TestWithParam<Serving> {
+ public:
+  static std::vector<std::string> ServingArgs() {
+    return {"--io-threads", GetParam().io_threads, "--write-window-ms", GetParam().write_window_ms};
+  }
+
  protected:
   void SetUp() override {
     // The send queue is roomy: a flooder's relayed calls must not make a busy test machine look
     // like a slow reader on the listening players (slow readers have their own test).
-    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-        "--listen", "127.0.0.1:0", "--max-message-bytes", "4096", "--messages-per-second", "200",
-        "--hello-timeout", "1", "--max-send-queue-bytes", "8388608"});
+    std::vector<std::string> args = ServingArgs();
+    args.insert(args.end(),
+                {"--listen", "127.0.0.1:0", "--max-message-bytes", "4096", "--messages-per-second",
+                 "200", "--hello-timeout", "1", "--max-send-queue-bytes", "8388608"});
+    server_ = std::make_unique<ServerProcess>(args);
     ASSERT_TRUE(server_->running()) << server_->output();
   }
 
@@ -48,7 +64,14 @@ class RoomsProcessTest : public ::testing::Test {
   std::unique_ptr<ServerProcess> server_;
 };
 
-TEST_F(RoomsProcessTest, ThreeCaptainsPlayAShortBattle) {
+INSTANTIATE_TEST_SUITE_P(SocketThreads, RoomsProcessTest,
+                         ::testing::Values(Serving{"2", "0", "TwoSocketThreads"},
+                                           Serving{"0", "5", "OnTheRoomThreadWithAWriteWindow"}),
+                         [](const ::testing::TestParamInfo<Serving>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_P(RoomsProcessTest, ThreeCaptainsPlayAShortBattle) {
   auto ana = Player("Ana");
   ana->Send(wire::JoinRandomRoom{});
   ASSERT_TRUE(ana->Await<wire::RandomJoinFailed>());
@@ -115,7 +138,7 @@ TEST_F(RoomsProcessTest, ThreeCaptainsPlayAShortBattle) {
   EXPECT_GT(pong->server_time, 0);
 }
 
-TEST_F(RoomsProcessTest, ServerSurvivesBadClientsAndKeepsServingTheOthers) {
+TEST_P(RoomsProcessTest, ServerSurvivesBadClientsAndKeepsServingTheOthers) {
   auto ana = Player("Ana");
   ana->Send(wire::CreateRoom{"", 10, true, true});
   ASSERT_TRUE(ana->Await<wire::RoomJoined>());
@@ -227,10 +250,12 @@ TEST_F(RoomsProcessTest, ServerSurvivesBadClientsAndKeepsServingTheOthers) {
   EXPECT_EQ(metrics.body.find("broadside_rooms_decode_errors_total 0\n"), std::string::npos);
 }
 
-TEST(RoomsServerLimits, SlowReaderIsDroppedWithoutStallingTheRoom) {
-  ServerProcess server({"--listen", "127.0.0.1:0", "--max-message-bytes", "300000",
-                        "--messages-per-second", "5000", "--bytes-per-second", "100000000",
-                        "--max-send-queue-bytes", "1200000"});
+TEST_P(RoomsProcessTest, SlowReaderIsDroppedWithoutStallingTheRoom) {
+  std::vector<std::string> args = ServingArgs();
+  args.insert(args.end(),
+              {"--listen", "127.0.0.1:0", "--max-message-bytes", "300000", "--messages-per-second",
+               "5000", "--bytes-per-second", "100000000", "--max-send-queue-bytes", "1200000"});
+  ServerProcess server(args);
   ASSERT_TRUE(server.running()) << server.output();
   auto Player = [&](const std::string& name) {
     auto client = std::make_unique<WsTestClient>(server.port());
@@ -260,7 +285,7 @@ TEST(RoomsServerLimits, SlowReaderIsDroppedWithoutStallingTheRoom) {
   EXPECT_TRUE(dropped);
 }
 
-TEST_F(RoomsProcessTest, LoadGeneratorFillsRoomsAndEveryCallArrives) {
+TEST_P(RoomsProcessTest, LoadGeneratorFillsRoomsAndEveryCallArrives) {
   ServerProcess loadgen(BROADSIDE_LOADGEN_BINARY,
                         {"--url", "ws://127.0.0.1:" + std::to_string(server_->port()), "--rooms",
                          "2", "--players-per-room", "3", "--seconds", "2", "--rate-scale", "4"},
@@ -275,7 +300,7 @@ TEST_F(RoomsProcessTest, LoadGeneratorFillsRoomsAndEveryCallArrives) {
   }
 }
 
-TEST_F(RoomsProcessTest, HealthAndMetricsAnswerOnTheSamePort) {
+TEST_P(RoomsProcessTest, HealthAndMetricsAnswerOnTheSamePort) {
   HttpAnswer health = HttpGet(server_->port(), "/healthz");
   EXPECT_EQ(health.status, 200);
   EXPECT_EQ(health.body, "ok\n");
@@ -292,7 +317,7 @@ TEST_F(RoomsProcessTest, HealthAndMetricsAnswerOnTheSamePort) {
   EXPECT_EQ(HttpGet(server_->port(), "/nothing-here").status, 404);
 }
 
-TEST_F(RoomsProcessTest, SigtermClosesConnectionsWithAReasonAndExitsCleanly) {
+TEST_P(RoomsProcessTest, SigtermClosesConnectionsWithAReasonAndExitsCleanly) {
   auto ana = Player("Ana");
   auto bo = Player("Bo");
   server_->SendTerm();
