@@ -25,8 +25,9 @@ struct Land {
 // How one map looks and where its ships enter. Free-for-all places stand on a ring round the
 // middle, facing inward, so that neighbours are 180 to 360 m apart and the far side 600 m:
 // close enough to meet soon and far enough not to enter under each other's guns. The two fleets
-// of a team battle enter in lines across the sea from each other, with the middle's land
-// between them.
+// of a team battle enter in lines facing each other across a lane of open sea beside the middle's
+// land: a captain steers only toward an enemy it can see past the land, and a ship that gets no
+// order keeps its heading, so fleets that entered with land between them would sail onto it.
 struct MapLayout {
   const char* name;
   Color water;
@@ -37,7 +38,9 @@ struct MapLayout {
   float ring_radius;
   float ring_turn;  // degrees: where on the ring the first place stands
   int ring_places;
-  float fleet_gap;  // metres from the middle to each fleet's line
+  float fleet_gap;   // metres from the lane's middle to each fleet's line
+  float fleet_lane;  // metres aside from the middle of the sea to the lane's middle
+  float fleet_turn;  // degrees: the lane's direction, turned from west-east
   std::vector<Land> land;
 };
 
@@ -57,6 +60,8 @@ const std::vector<MapLayout>& Layouts() {
        0.0f,
        12,
        260.0f,
+       -405.0f,
+       0.0f,
        {{0, 0, 45, 14, false},
         {110, 120, 30, 10, false},
         {-120, -100, 35, 12, false},
@@ -74,6 +79,8 @@ const std::vector<MapLayout>& Layouts() {
        15.0f,
        12,
        270.0f,
+       400.0f,
+       0.0f,
        {{-10, 10, 30, 75, true},
         {-15, 105, 22, 55, true},
         {40, -50, 28, 80, true},
@@ -91,6 +98,8 @@ const std::vector<MapLayout>& Layouts() {
        8.0f,
        14,
        255.0f,
+       -420.0f,
+       0.0f,
        {{0, 0, 24, 9, false},
         {90, -40, 14, 10, true},
         {-80, 60, 16, 8, false},
@@ -110,6 +119,8 @@ const std::vector<MapLayout>& Layouts() {
        22.0f,
        12,
        265.0f,
+       -400.0f,
+       90.0f,
        {{0, 0, 26, 60, true},
         {0, 600, 140, 30, false},
         {0, -610, 150, 34, false},
@@ -165,11 +176,14 @@ GameObject* BuildMap(World& world, const MapLayout& layout) {
 
   GameObject* red = world.CreateObject("SpawnPositionsTeamRed", root);
   GameObject* blue = world.CreateObject("SpawnPositionsTeamBlue", root);
+  const Quat lane = Quat::Euler(0, layout.fleet_turn, 0);
   for (int i = 0; i < kFleetPlaces; ++i) {
     // From the middle of the line outward, so a small fleet sails close together.
     const float along = kFleetSpacing * static_cast<float>((i + 1) / 2) * (i % 2 == 0 ? 1 : -1);
-    AddPlace(world, *red, i, {-layout.fleet_gap, 0, along}, 90.0f);
-    AddPlace(world, *blue, i, {layout.fleet_gap, 0, -along}, 270.0f);
+    AddPlace(world, *red, i, lane * Vec3{-layout.fleet_gap, 0, layout.fleet_lane + along},
+             layout.fleet_turn + 90.0f);
+    AddPlace(world, *blue, i, lane * Vec3{layout.fleet_gap, 0, layout.fleet_lane - along},
+             layout.fleet_turn + 270.0f);
   }
   return root;
 }

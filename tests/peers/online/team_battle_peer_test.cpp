@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/text.h"
+#include "game/ai/ai.h"
 #include "game/online/team_formation.h"
 #include "game/online/team_ui_battle.h"
 #include "tests/peers/online/team_battle_peers.h"
@@ -173,6 +174,34 @@ TEST(TeamBattlePeers, TheMasterLeavingDuringTheGatheringLetsTheNewMasterFinishIt
   EXPECT_FALSE(Contains(room.Ids(1), old_master));
   EXPECT_EQ(room.AiCount(1), 5);
   ASSERT_TRUE(room.StepUntil([&] { return room.AllShipsSailing(1, 6); }, 5));
+}
+
+TEST(TeamBattlePeers, TheMasterLeavingMidBattleHandsTheAiCaptainsToTheNewMaster) {
+  TeamRoom room(4);
+  ASSERT_TRUE(room.TwoCaptainsSailing(4));
+  room.StepSeconds(5.0);
+  room.peers.RemovePeer(0);
+  ASSERT_TRUE(room.StepUntil([&] { return room.net(1).isMasterClient(); }, 10));
+  room.StepSeconds(0.5);
+  ASSERT_FALSE(room.controller(1).gameOver()) << "the leaver's team still has a ship";
+  std::vector<ShipController*> ai_ships;
+  for (GameObject* ship : room.data(1).ALL_SHIPS) {
+    auto* controller = ship->GetComponent<ShipController>();
+    if (controller->IsAi && ship->activeSelf()) ai_ships.push_back(controller);
+  }
+  ASSERT_FALSE(ai_ships.empty());
+  std::vector<Vec3> headings;
+  for (ShipController* ship : ai_ships) {
+    EXPECT_EQ(ship->GetComponent<AI>()->runningRoutines(), 2u) << ship->NetID;
+    headings.push_back(ship->shipDirection);
+  }
+  // They keep sailing under orders from the new master.
+  room.StepSeconds(20.0);
+  int turned = 0;
+  for (std::size_t i = 0; i < ai_ships.size(); ++i) {
+    turned += ai_ships[i]->shipDirection != headings[i] ? 1 : 0;
+  }
+  EXPECT_GT(turned, 0);
 }
 
 TEST(TeamBattlePeers, SurplusAiParticipantsLeaveFromTheFrontWhenCaptainsArrive) {

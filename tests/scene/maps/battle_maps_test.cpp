@@ -117,9 +117,43 @@ TEST_F(BattleMapsTest, TheLandInTheMiddleStopsBallsAndIsTaggedForTheCaptainsCour
           << record.MapName << " " << piece.name();
     }
     EXPECT_GE(land, 5) << record.MapName;
-    // Between the two fleets' lines, through the middle of the sea.
+    // Across the middle of the sea, from one side to the other.
     EXPECT_TRUE(PhysicsWorld::Of(world_).Linecast({-250, 3, 0}, {250, 3, 0}, mountains))
         << record.MapName;
+    world_.Destroy(&map);
+    world_.Step(0.02f);
+  }
+}
+
+TEST_F(BattleMapsTest, TheFleetsFaceEachOtherAcrossOpenSea) {
+  // A captain turns only toward an enemy it sees past the land, and a ship without orders keeps
+  // its heading: every ship of a fleet sees the ship facing it and sails clear to the other line.
+  const LayerMask mountains = LayerBit(world_.layers().NameToLayer("Mountain"));
+  const PhysicsWorld& physics = PhysicsWorld::Of(world_);
+  for (const Map& record : content::BattleMaps()) {
+    GameObject& map = Build(record.MapName);
+    const std::vector<Transform*> red = Places(map, "SpawnPositionsTeamRed");
+    const std::vector<Transform*> blue = Places(map, "SpawnPositionsTeamBlue");
+    ASSERT_EQ(red.size(), blue.size()) << record.MapName;
+    for (Transform* mine : red) {
+      for (Transform* theirs : blue) {
+        EXPECT_FALSE(physics.Linecast(mine->position() + Vec3{0, 3, 0},
+                                      theirs->position() + Vec3{0, 3, 0}, mountains))
+            << record.MapName << " " << mine->gameObject().name() << " and "
+            << theirs->gameObject().name();
+      }
+    }
+    const float sail = Vec3::Distance(red[0]->position(), blue[0]->position());
+    for (const std::vector<Transform*>* fleet : {&red, &blue}) {
+      for (Transform* place : *fleet) {
+        for (float aside : {-kShipReach / 2, kShipReach / 2}) {
+          const Vec3 start = place->position() + Vec3{0, 3, 0} + place->right() * aside;
+          EXPECT_FALSE(physics.Linecast(start, start + place->forward() * sail, mountains))
+              << record.MapName << " " << place->parent()->gameObject().name() << " "
+              << place->gameObject().name();
+        }
+      }
+    }
     world_.Destroy(&map);
     world_.Step(0.02f);
   }

@@ -8,6 +8,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ai/autopilot.h"
 #include "game/core/game_data.h"
 #include "game/data/player_stats.h"
 #include "game/online/battle_map.h"
@@ -195,6 +196,25 @@ TEST_F(TeamBattleScene, ALostGamePaysNothing) {
   world.StepSeconds(8.0f);
   EXPECT_EQ(controller().winningTeam(), 1 - mine);
   EXPECT_EQ(PlayerStats::ZLATO(world), gold);
+}
+
+TEST_F(TeamBattleScene, AiCaptainsMeetAcrossOpenWaterAndFightInsteadOfRunningAground) {
+  // Every ship on this peer sails under an AI captain: the master's AI ships and, on autopilot,
+  // the local one.
+  AutopilotSetting::Of(world).on = true;
+  ASSERT_TRUE(PlayOffline());
+  const std::vector<GameObject*> ships = GameData::Of(world).ALL_SHIPS;
+  world.StepSeconds(60.0f);
+  int hit = 0;
+  for (GameObject* ship : ships) {
+    const auto& controller = *ship->GetComponent<ShipController>();
+    // Land sinks a ship at once, whatever health it has left.
+    EXPECT_TRUE(ship->activeSelf() || controller.CurentHealth() <= 0)
+        << ship->name() << " ran aground at " << ship->transform().position().x << " "
+        << ship->transform().position().z;
+    hit += controller.CurentHealth() < controller.Health() ? 1 : 0;
+  }
+  EXPECT_GE(hit, 2);
 }
 
 }  // namespace
