@@ -2,8 +2,13 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/graphics_level.h"
+#include "engine/graphics/quality_settings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
 #include "render/font_atlas.h"
@@ -11,6 +16,13 @@
 #include "render/text_layout.h"
 
 namespace bs {
+namespace {
+
+int ScaledSize(int size, float scale) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+}
+
+}  // namespace
 
 std::unique_ptr<FrameRenderer> FrameRenderer::Create(const FrameRendererOptions& options,
                                                      std::string& error) {
@@ -19,18 +31,11 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(const FrameRendererOptions&
   if (!renderer->font_) return nullptr;
   if (!renderer->scene_.Init(error)) return nullptr;
   renderer->ui_ = std::make_unique<UiRenderer>(renderer->font_);
-  if (!renderer->ui_->Init(error)) return nullptr;
+  if (!renderer->ui_->Init(error) || !renderer->upscale_.Init(error)) return nullptr;
   return renderer;
 }
 
-void FrameRenderer::Render(World& world, int width, int height) {
-  if (width < 1 || height < 1) return;
-  // The measure holds the font itself, so it stays valid when the renderer goes first.
-  std::shared_ptr<const FontAtlas> font = font_;
-  world.Context<TextMetrics>().SetMeasurer([font](const Text& text, float wrap_width) {
-    return LayoutText(*font, text, wrap_width).size;
-  });
-
+void FrameRenderer::DrawViews(World& world, int width, int height) {
   const SceneLook look = SceneLook::Of(world);
   std::vector<Camera*> cameras = Camera::AllCameras(world);
   // A first camera over the whole screen that fills every pixel with sky or its own colour
@@ -63,6 +68,31 @@ void FrameRenderer::Render(World& world, int width, int height) {
       glViewport(view.x, view.y, view.width, view.height);
       ui_->DrawWorldCanvases(world, view.view_projection);
     }
+  }
+}
+
+void FrameRenderer::Render(World& world, int width, int height) {
+  if (width < 1 || height < 1) return;
+  // The measure holds the font itself, so it stays valid when the renderer goes first.
+  std::shared_ptr<const FontAtlas> font = font_;
+  world.Context<TextMetrics>().SetMeasurer([font](const Text& text, float wrap_width) {
+    return LayoutText(*font, text, wrap_width).size;
+  });
+
+  const GraphicsLevel& level = GraphicsLevel::Of(QualitySettings::Of(world).GetQualityLevel());
+  view_width_ = width;
+  view_height_ = height;
+  if (level.view_scale >= 1.0f) {
+    DrawViews(world, width, height);
+  } else {
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    view_width_ = ScaledSize(width, level.view_scale);
+    view_height_ = ScaledSize(height, level.view_scale);
+    view_target_.Bind(view_width_, view_height_);
+    DrawViews(world, view_width_, view_height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    upscale_.Draw(view_target_, width, height);
   }
   ui_->DrawScreenCanvases(world, width, height);
 }

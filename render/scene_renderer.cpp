@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/graphics/graphics_level.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/material.h"
@@ -89,10 +90,10 @@ SceneLook SceneLook::Of(World& world) {
   look.sky_top = settings.skybox ? settings.skybox->color() : settings.sky_color;
   look.sky_horizon = settings.sky_horizon_color;
   look.time = world.time().time();
-  const int level = QualitySettings::Of(world).GetQualityLevel();
-  look.graphics_level = level;
-  look.reflective_sea = level >= 2;
-  look.sun_glitter = level >= 3;
+  const GraphicsLevel& level = GraphicsLevel::Of(QualitySettings::Of(world).GetQualityLevel());
+  look.mirror_showings = level.mirror_showings;
+  look.reflective_sea = level.reflective_sea;
+  look.sun_glitter = level.sun_glitter;
   return look;
 }
 
@@ -521,7 +522,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
       seas_.begin(), seas_.end(), [&](const SeaItem& sea) { return Reflective(sea, look); });
   if (!any_reflective) {
     mirror_.Forget();
-  } else if (!mirror_.ShowAgain(world, view, look.graphics_level)) {
+  } else if (!mirror_.ShowAgain(world, view, look.mirror_showings)) {
     DrawMirror(world, view, look, seas_.front().height);
   }
 

@@ -47,13 +47,10 @@ struct SceneLook {
   // which a surface keeps about a third of its own colour. 0 for none.
   float haze_distance = 1200.0f;
   float time = 0.0f;
-  // The player's graphics level, which also says how often the sea's mirror is drawn anew.
-  int graphics_level = 0;
-  // The graphics level asks for the reflective sea (levels 2 and 3) unless the sea's material
-  // says otherwise.
+  // From the player's graphics level: frames that may show the sea's mirror again, the
+  // reflective sea (unless the sea's material says otherwise) and the sun's glitter on it.
+  int mirror_showings = 0;
   bool reflective_sea = false;
-  // The sun sparkles on the water at level 3: of all the sea's looks the dearest to a software
-  // GPU.
   bool sun_glitter = false;
 
   static SceneLook Of(World& world);

@@ -3,13 +3,15 @@
 // the player sees: a visible window with the level's own anti-aliasing, opened as the game opens
 // its window. The player's deck gun fires at the sea under its sight once a second, so the frames
 // hold ships, balls, splashes, the sight and the battle screen. Reports the median and the
-// 99th percentile of single frames and what an average frame drew.
+// 99th percentile of single frames, the processor time of an average frame over all threads
+// and what an average frame drew.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,14 @@ constexpr int kHeight = 720;
 // Battle seconds before the measure: the ships have entered and the camera has settled.
 constexpr int kSettleFrames = 180;
 constexpr int kFramesBetweenShots = 60;
+
+// Processor time of the whole process, llvmpipe's drawing threads included: on a busy machine
+// a frame's wall time waits for cores, its processor time much less so.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 void BM_SandboxFrame(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
@@ -69,6 +79,7 @@ void BM_SandboxFrame(benchmark::State& state) {
   }
 
   std::vector<double> frame_ms;
+  const double cpu_start = ProcessCpuMs();
   double meshes = 0, particles = 0, lines = 0, triangles = 0;
   int frame = 0;
   for (auto _ : state) {
@@ -88,6 +99,7 @@ void BM_SandboxFrame(benchmark::State& state) {
     lines += drawn.lines;
     triangles += drawn.triangles;
   }
+  const double cpu_ms = ProcessCpuMs() - cpu_start;
   std::sort(frame_ms.begin(), frame_ms.end());
   auto at = [&](double share) {
     std::size_t i = static_cast<std::size_t>(share * static_cast<double>(frame_ms.size() - 1));
@@ -100,6 +112,7 @@ void BM_SandboxFrame(benchmark::State& state) {
   glGetIntegerv(GL_SAMPLES, &samples);
   state.counters["samples"] = samples;
   const double frames = static_cast<double>(frame_ms.size());
+  state.counters["cpu_ms"] = cpu_ms / frames;
   state.counters["meshes"] = meshes / frames;
   state.counters["particles"] = particles / frames;
   state.counters["ribbons"] = lines / frames;
