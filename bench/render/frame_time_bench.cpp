@@ -1,7 +1,8 @@
-// Frame time of the Sandbox battle view at 1280x720: a World step and the whole frame drawn and
-// finished by the GPU (llvmpipe on a machine without one), for each graphics level, in the frame
-// the player sees: a visible window with the level's own anti-aliasing, opened as the game opens
-// its window. The player's deck gun fires at the sea under its sight once a second, so the frames
+// Frame time of the scenes players meet at 1280x720 (the Sandbox battle, the main menu and the
+// campaign's "BattleMap 1"): a World step and the whole frame drawn and finished by the GPU
+// (llvmpipe on a machine without one), for each graphics level, in the frame the player sees: a
+// visible window with the level's own anti-aliasing, opened as the game opens its window. In a
+// battle the player's deck gun fires at the sea under its sight once a second, so the frames
 // hold ships, balls, splashes, the sight and the battle screen. Reports the median and the
 // 99th percentile of single frames, the processor time of an average frame over all threads
 // and what an average frame drew.
@@ -42,7 +43,7 @@ double ProcessCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-void BM_SandboxFrame(benchmark::State& state) {
+void BM_Frame(benchmark::State& state, const char* scene) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
     state.SkipWithError("no display (DISPLAY is unset)");
@@ -68,15 +69,12 @@ void BM_SandboxFrame(benchmark::State& state) {
   World world;
   world.AddSystem<Input>(kWidth, kHeight);
   RegisterGame(world);
-  world.scenes().LoadScene("Sandbox");
+  world.scenes().LoadScene(scene);
   for (int i = 0; i < kSettleFrames; ++i) world.Step(World::kDefaultFrameTime);
   QualitySettings::Of(world).SetQualityLevel(level);
+  // The menu has no ship of the player's to fire.
   GameObject* mine = GameData::Of(world).MY_SHIP;
   HUDController* hud = mine != nullptr ? mine->GetComponent<HUDController>() : nullptr;
-  if (hud == nullptr) {
-    state.SkipWithError("the Sandbox has no player's ship");
-    return;
-  }
 
   std::vector<double> frame_ms;
   const double cpu_start = ProcessCpuMs();
@@ -85,7 +83,7 @@ void BM_SandboxFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     window->PollEvents();
-    if (frame++ % kFramesBetweenShots == 0) hud->ButtonLongRange();
+    if (hud != nullptr && frame++ % kFramesBetweenShots == 0) hud->ButtonLongRange();
     world.Step(World::kDefaultFrameTime);
     renderer->Render(world, window->framebufferWidth(), window->framebufferHeight());
     glFinish();
@@ -118,13 +116,12 @@ void BM_SandboxFrame(benchmark::State& state) {
   state.counters["ribbons"] = lines / frames;
   state.counters["triangles"] = triangles / frames;
 }
-BENCHMARK(BM_SandboxFrame)
-    ->ArgName("quality")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(600);
+void Levels(benchmark::internal::Benchmark* b) {
+  b->ArgName("quality")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(600);
+}
+BENCHMARK_CAPTURE(BM_Frame, Sandbox, "Sandbox")->Apply(Levels);
+BENCHMARK_CAPTURE(BM_Frame, MainMenu, "MainMenu")->Apply(Levels);
+BENCHMARK_CAPTURE(BM_Frame, BattleMap1, "BattleMap 1")->Apply(Levels);
 
 }  // namespace
 }  // namespace bs
