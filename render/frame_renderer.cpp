@@ -35,7 +35,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(const FrameRendererOptions&
   return renderer;
 }
 
-void FrameRenderer::DrawViews(World& world, int width, int height) {
+void FrameRenderer::DrawViews(World& world, int width, int height, bool overlays_apart) {
   const SceneLook look = SceneLook::Of(world);
   std::vector<Camera*> cameras = Camera::AllCameras(world);
   // A first camera over the whole screen that fills every pixel with sky or its own colour
@@ -55,6 +55,7 @@ void FrameRenderer::DrawViews(World& world, int width, int height) {
     RenderView view = RenderView::Overview(width, height);
     view.fresh_target = true;
     view.only_view = true;
+    view.overlays_apart = overlays_apart;
     scene_.Draw(world, view, look);
     ui_->DrawWorldCanvases(world, view.view_projection);
   }
@@ -63,12 +64,21 @@ void FrameRenderer::DrawViews(World& world, int width, int height) {
     RenderView view = RenderView::Of(*camera, width, height);
     view.fresh_target = camera == cameras.front();
     view.only_view = cameras.size() == 1;
+    view.overlays_apart = overlays_apart && view.only_view;
     scene_.Draw(world, view, look);
     if (camera == main) {
       glViewport(view.x, view.y, view.width, view.height);
       ui_->DrawWorldCanvases(world, view.view_projection);
     }
   }
+}
+
+void FrameRenderer::DrawOverlaysOnScreen(World& world, int width, int height) {
+  std::vector<Camera*> cameras = Camera::AllCameras(world);
+  if (cameras.size() > 1) return;
+  const RenderView view = cameras.empty() ? RenderView::Overview(width, height)
+                                          : RenderView::Of(*cameras.front(), width, height);
+  scene_.DrawOverlays(world, view, SceneLook::Of(world));
 }
 
 void FrameRenderer::Render(World& world, int width, int height) {
@@ -83,16 +93,17 @@ void FrameRenderer::Render(World& world, int width, int height) {
   view_width_ = width;
   view_height_ = height;
   if (level.view_scale >= 1.0f) {
-    DrawViews(world, width, height);
+    DrawViews(world, width, height, false);
   } else {
     GLint screen = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
     view_width_ = ScaledSize(width, level.view_scale);
     view_height_ = ScaledSize(height, level.view_scale);
     view_target_.Bind(view_width_, view_height_);
-    DrawViews(world, view_width_, view_height_);
+    DrawViews(world, view_width_, view_height_, true);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     upscale_.Draw(view_target_, width, height);
+    DrawOverlaysOnScreen(world, width, height);
   }
   ui_->DrawScreenCanvases(world, width, height);
 }

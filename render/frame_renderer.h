@@ -21,8 +21,9 @@ struct FrameRendererOptions {
 // Draws a whole frame of a World into the current GL framebuffer: every camera by depth (or an
 // overview when the scene has none) and then the screen's interface on top. At a graphics level
 // that draws the 3D view below the screen's size the views go into a target of their own,
-// brought up to the screen under the interface, which keeps the screen's own pixels. It also
-// gives the World's text layout the real measure of its font.
+// brought up to the screen under the interface, which keeps the screen's own pixels, as do the
+// sights over a frame's only view. It also gives the World's text layout the real measure of its
+// font.
 class FrameRenderer {
  public:
   // Nothing, with the reason in error, when the fonts or the GL programs fail.
@@ -40,8 +41,10 @@ class FrameRenderer {
  private:
   FrameRenderer() = default;
   // The cameras' views (and the canvases in the world) over width x height pixels of the bound
-  // framebuffer.
-  void DrawViews(World& world, int width, int height);
+  // framebuffer; with overlays_apart a frame's only view leaves its overlays out.
+  void DrawViews(World& world, int width, int height, bool overlays_apart);
+  // The overlays of a frame's only view, at the screen's size over the view brought up to it.
+  void DrawOverlaysOnScreen(World& world, int width, int height);
 
   std::shared_ptr<FontAtlas> font_;
   SceneRenderer scene_;

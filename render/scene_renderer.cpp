@@ -512,6 +512,31 @@ void SceneRenderer::DrawParticles(World& world, const RenderView& view) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void SceneRenderer::DrawCollectedOverlays(const RenderView& view, const SceneLook& look) {
+  // Sights and the like lie over everything, unfogged.
+  if (overlay_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  SceneLook clear_air = look;
+  clear_air.fog = false;
+  clear_air.haze_distance = 0.0f;
+  DrawMeshes(overlay_, view.view_projection, view.position, clear_air, nullptr);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawOverlays(World& world, const RenderView& view, const SceneLook& look) {
+  Collect(world, view);
+  glViewport(view.x, view.y, view.width, view.height);
+  glScissor(view.x, view.y, view.width, view.height);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawCollectedOverlays(view, look);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& look) {
   counts_ = Counts{};
   Collect(world, view);
@@ -542,15 +567,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   DrawMeshes(transparent_, view.view_projection, view.position, look, nullptr);
   DrawLines(world, view);
   DrawParticles(world, view);
-  // Sights and the like lie over everything, unfogged.
-  if (!overlay_.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    SceneLook clear_air = look;
-    clear_air.fog = false;
-    clear_air.haze_distance = 0.0f;
-    DrawMeshes(overlay_, view.view_projection, view.position, clear_air, nullptr);
-    glEnable(GL_DEPTH_TEST);
-  }
+  if (!view.overlays_apart) DrawCollectedOverlays(view, look);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

@@ -69,6 +69,9 @@ class SceneRenderer {
   ~SceneRenderer();
 
   void Draw(World& world, const RenderView& view, const SceneLook& look);
+  // Only the overlays of the view (sights and the like, over everything): for a view whose Draw
+  // left them out, drawn over it once it has been brought to the screen's size.
+  void DrawOverlays(World& world, const RenderView& view, const SceneLook& look);
   // Meshes, seas, ribbons, particles and mirrors drawn in the last Draw.
   struct Counts {
     int meshes = 0;
@@ -99,6 +102,7 @@ class SceneRenderer {
   };
 
   void Collect(World& world, const RenderView& view);
+  void DrawCollectedOverlays(const RenderView& view, const SceneLook& look);
   // Clears what the view's camera asks to; true when the sky is to fill what the scene leaves.
   bool ClearView(const RenderView& view);
   bool BuildSeaPrograms(std::string& error);
