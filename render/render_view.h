@@ -29,6 +29,9 @@ struct RenderView {
   bool fresh_target = false;
   // The frame's only view: a mirror of the sea kept from an earlier frame can belong to it alone.
   bool only_view = false;
+  // The overlays (sights and the like) are left out, to be drawn over the view once it has been
+  // brought up to the screen's size: they stay as sharp as the interface.
+  bool overlays_apart = false;
 
   static RenderView Of(const Camera& camera, int screen_width, int screen_height);
   // Where the renderer looks from when a scene has no camera: above the origin's sea, looking

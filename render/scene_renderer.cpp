@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/graphics/graphics_level.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/material.h"
@@ -89,10 +90,10 @@ SceneLook SceneLook::Of(World& world) {
   look.sky_top = settings.skybox ? settings.skybox->color() : settings.sky_color;
   look.sky_horizon = settings.sky_horizon_color;
   look.time = world.time().time();
-  const int level = QualitySettings::Of(world).GetQualityLevel();
-  look.graphics_level = level;
-  look.reflective_sea = level >= 2;
-  look.sun_glitter = level >= 3;
+  const GraphicsLevel& level = GraphicsLevel::Of(QualitySettings::Of(world).GetQualityLevel());
+  look.mirror_showings = level.mirror_showings;
+  look.reflective_sea = level.reflective_sea;
+  look.sun_glitter = level.sun_glitter;
   return look;
 }
 
@@ -511,6 +512,31 @@ void SceneRenderer::DrawParticles(World& world, const RenderView& view) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void SceneRenderer::DrawCollectedOverlays(const RenderView& view, const SceneLook& look) {
+  // Sights and the like lie over everything, unfogged.
+  if (overlay_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  SceneLook clear_air = look;
+  clear_air.fog = false;
+  clear_air.haze_distance = 0.0f;
+  DrawMeshes(overlay_, view.view_projection, view.position, clear_air, nullptr);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawOverlays(World& world, const RenderView& view, const SceneLook& look) {
+  Collect(world, view);
+  glViewport(view.x, view.y, view.width, view.height);
+  glScissor(view.x, view.y, view.width, view.height);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawCollectedOverlays(view, look);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& look) {
   counts_ = Counts{};
   Collect(world, view);
@@ -521,7 +547,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
       seas_.begin(), seas_.end(), [&](const SeaItem& sea) { return Reflective(sea, look); });
   if (!any_reflective) {
     mirror_.Forget();
-  } else if (!mirror_.ShowAgain(world, view, look.graphics_level)) {
+  } else if (!mirror_.ShowAgain(world, view, look.mirror_showings)) {
     DrawMirror(world, view, look, seas_.front().height);
   }
 
@@ -541,15 +567,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, const SceneLook& 
   DrawMeshes(transparent_, view.view_projection, view.position, look, nullptr);
   DrawLines(world, view);
   DrawParticles(world, view);
-  // Sights and the like lie over everything, unfogged.
-  if (!overlay_.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    SceneLook clear_air = look;
-    clear_air.fog = false;
-    clear_air.haze_distance = 0.0f;
-    DrawMeshes(overlay_, view.view_projection, view.position, clear_air, nullptr);
-    glEnable(GL_DEPTH_TEST);
-  }
+  if (!view.overlays_apart) DrawCollectedOverlays(view, look);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

@@ -47,13 +47,10 @@ struct SceneLook {
   // which a surface keeps about a third of its own colour. 0 for none.
   float haze_distance = 1200.0f;
   float time = 0.0f;
-  // The player's graphics level, which also says how often the sea's mirror is drawn anew.
-  int graphics_level = 0;
-  // The graphics level asks for the reflective sea (levels 2 and 3) unless the sea's material
-  // says otherwise.
+  // From the player's graphics level: frames that may show the sea's mirror again, the
+  // reflective sea (unless the sea's material says otherwise) and the sun's glitter on it.
+  int mirror_showings = 0;
   bool reflective_sea = false;
-  // The sun sparkles on the water at level 3: of all the sea's looks the dearest to a software
-  // GPU.
   bool sun_glitter = false;
 
   static SceneLook Of(World& world);
@@ -72,6 +69,9 @@ class SceneRenderer {
   ~SceneRenderer();
 
   void Draw(World& world, const RenderView& view, const SceneLook& look);
+  // Only the overlays of the view (sights and the like, over everything): for a view whose Draw
+  // left them out, drawn over it once it has been brought to the screen's size.
+  void DrawOverlays(World& world, const RenderView& view, const SceneLook& look);
   // Meshes, seas, ribbons, particles and mirrors drawn in the last Draw.
   struct Counts {
     int meshes = 0;
@@ -102,6 +102,7 @@ class SceneRenderer {
   };
 
   void Collect(World& world, const RenderView& view);
+  void DrawCollectedOverlays(const RenderView& view, const SceneLook& look);
   // Clears what the view's camera asks to; true when the sky is to fill what the scene leaves.
   bool ClearView(const RenderView& view);
   bool BuildSeaPrograms(std::string& error);

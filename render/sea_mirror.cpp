@@ -20,21 +20,8 @@ Matrix4 MirrorAbove(float height) {
 
 }  // namespace
 
-SeaMirror::~SeaMirror() {
-  if (fbo_ != 0) {
-    glDeleteFramebuffers(1, &fbo_);
-    glDeleteTextures(1, &color_);
-    glDeleteRenderbuffers(1, &depth_);
-  }
-}
-
-int SeaMirror::ShowingsAfterDrawing(int graphics_level) {
-  return graphics_level == 2 ? 2 : 0;
-}
-
-bool SeaMirror::ShowAgain(const World& world, const RenderView& view, int graphics_level) {
-  if (!kept_ || !view.only_view || showings_ >= ShowingsAfterDrawing(graphics_level) ||
-      !StillFits(world, view)) {
+bool SeaMirror::ShowAgain(const World& world, const RenderView& view, int most_showings) {
+  if (!kept_ || !view.only_view || showings_ >= most_showings || !StillFits(world, view)) {
     return false;
   }
   ++showings_;
@@ -49,7 +36,8 @@ bool SeaMirror::StillFits(const World& world, const RenderView& view) const {
   constexpr float kLongestFrame = 0.1f;
   const float since = world.time().unscaledTime() - time_;
   if (world_ != &world || since <= 0.0f || since > kLongestFrame ||
-      width_ != std::max(1, view.width / 2) || height_ != std::max(1, view.height / 2) ||
+      target_.width() != std::max(1, view.width / 2) ||
+      target_.height() != std::max(1, view.height / 2) ||
       Vec3::Distance(view.position, eye_) > kMostTravel) {
     return false;
   }
@@ -65,9 +53,8 @@ SeaMirror::Pass SeaMirror::Begin(const RenderView& view, float height) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_fbo);
   previous_fbo_ = previous_fbo;
   // Half the view's pixels: the waves blur the mirror image anyway.
-  EnsureTarget(std::max(1, view.width / 2), std::max(1, view.height / 2));
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, width_, height_);
+  target_.Bind(std::max(1, view.width / 2), std::max(1, view.height / 2));
+  glViewport(0, 0, target_.width(), target_.height());
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -140,28 +127,6 @@ void SeaMirror::End(const World& world, const RenderView& view) {
   time_ = world.time().unscaledTime();
   view_projection_ = view.view_projection;
   eye_ = view.position;
-}
-
-void SeaMirror::EnsureTarget(int width, int height) {
-  if (fbo_ != 0 && width == width_ && height == height_) return;
-  if (fbo_ == 0) {
-    glGenFramebuffers(1, &fbo_);
-    glGenTextures(1, &color_);
-    glGenRenderbuffers(1, &depth_);
-  }
-  glBindTexture(GL_TEXTURE_2D, color_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  width_ = width;
-  height_ = height;
 }
 
 }  // namespace bs

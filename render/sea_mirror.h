@@ -5,6 +5,7 @@
 #include "engine/math/matrix4.h"
 #include "engine/math/vec3.h"
 #include "render/pixel_area.h"
+#include "render/render_target.h"
 #include "render/render_view.h"
 
 namespace bs {
@@ -14,9 +15,9 @@ class World;
 
 // The reflective sea's mirror: what stands above the water, drawn upside down about the water's
 // plane into a target of half the view's pixels, which the sea reads. Drawing it costs a second
-// pass over the solid scene, so at graphics level 2 one drawing shows on three frames while the
-// view barely moves; level 3 draws it every frame. It also knows where on the screen it holds
-// anything, so that the sea reads it only there.
+// pass over the solid scene, so a graphics level may show one drawing on several frames while
+// the view barely moves. It also knows where on the screen it holds anything, so that the sea
+// reads it only there.
 class SeaMirror {
  public:
   // How the scene is drawn into the mirror.
@@ -27,15 +28,10 @@ class SeaMirror {
     std::array<float, 4> above;
   };
 
-  SeaMirror() = default;
-  ~SeaMirror();
-  SeaMirror(const SeaMirror&) = delete;
-  SeaMirror& operator=(const SeaMirror&) = delete;
-
   // Whether the mirror drawn for an earlier frame may show in this view once more (and counts
-  // the showing): for the same World a frame or so later, while the graphics level allows it,
+  // the showing): for the same World a frame or so later, at most most_showings times, while
   // the view has barely moved and is the frame's only one.
-  bool ShowAgain(const World& world, const RenderView& view, int graphics_level);
+  bool ShowAgain(const World& world, const RenderView& view, int most_showings);
   // Starts a new drawing for the water at this height: binds the mirror's target, cleared to
   // nothing, so that the sea shows its own sky where nothing is mirrored.
   Pass Begin(const RenderView& view, float height);
@@ -47,22 +43,15 @@ class SeaMirror {
   void Forget() { kept_ = false; }
 
   // Nothing to read before the first drawing.
-  bool drawn() const { return fbo_ != 0; }
-  unsigned int texture() const { return color_; }
+  bool drawn() const { return target_.made(); }
+  unsigned int texture() const { return target_.texture(); }
   // The view's pixels where the mirror holds anything.
   const PixelArea& area() const { return area_; }
 
  private:
-  // Frames after a drawing that may show it again at a graphics level.
-  static int ShowingsAfterDrawing(int graphics_level);
   bool StillFits(const World& world, const RenderView& view) const;
-  void EnsureTarget(int width, int height);
 
-  unsigned int fbo_ = 0;
-  unsigned int color_ = 0;
-  unsigned int depth_ = 0;
-  int width_ = 0;
-  int height_ = 0;
+  RenderTarget target_;
   int previous_fbo_ = 0;
 
   // The drawing under way: its matrix and, in the -1..1 span of the view, the box around what

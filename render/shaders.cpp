@@ -375,6 +375,28 @@ void main() {
 }
 )";
 
+// A triangle over the whole screen, with the view's texture coordinates at each pixel.
+const char* const kScreenVertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// One filtered read at the pixel's place in the smaller view: the filtering softens the steps
+// along edges, and a software GPU spends little more on it than on a copy.
+const char* const kUpscaleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D u_view;
+out vec4 o_color;
+void main() {
+  o_color = vec4(texture(u_view, v_uv).rgb, 1.0);
+}
+)";
+
 #undef BS_FOG_GLSL
 
 }  // namespace bs::shaders

@@ -24,5 +24,8 @@ std::string SeaFragment(bool reflective, bool glitter);
 // Streamed triangles: interface rectangles and glyphs, particle billboards, ribbons.
 extern const char* const kFlatVertex;
 extern const char* const kFlatFragment;
+// The 3D view drawn below the screen's size brought up to it, filtered.
+extern const char* const kScreenVertex;
+extern const char* const kUpscaleFragment;
 
 }  // namespace bs::shaders

@@ -1,15 +1,18 @@
-// Frame time of the Sandbox battle view at 1280x720: a World step and the whole frame drawn and
-// finished by the GPU (llvmpipe on a machine without one), for each graphics level, in the frame
-// the player sees: a visible window with the level's own anti-aliasing, opened as the game opens
-// its window. The player's deck gun fires at the sea under its sight once a second, so the frames
+// Frame time of the scenes players meet at 1280x720 (the Sandbox battle, the main menu and the
+// campaign's "BattleMap 1"): a World step and the whole frame drawn and finished by the GPU
+// (llvmpipe on a machine without one), for each graphics level, in the frame the player sees: a
+// visible window with the level's own anti-aliasing, opened as the game opens its window. In a
+// battle the player's deck gun fires at the sea under its sight once a second, so the frames
 // hold ships, balls, splashes, the sight and the battle screen. Reports the median and the
-// 99th percentile of single frames and what an average frame drew.
+// 99th percentile of single frames, the processor time of an average frame over all threads
+// and what an average frame drew.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +35,15 @@ constexpr int kHeight = 720;
 constexpr int kSettleFrames = 180;
 constexpr int kFramesBetweenShots = 60;
 
-void BM_SandboxFrame(benchmark::State& state) {
+// Processor time of the whole process, llvmpipe's drawing threads included: on a busy machine
+// a frame's wall time waits for cores, its processor time much less so.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void BM_Frame(benchmark::State& state, const char* scene) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
     state.SkipWithError("no display (DISPLAY is unset)");
@@ -58,23 +69,21 @@ void BM_SandboxFrame(benchmark::State& state) {
   World world;
   world.AddSystem<Input>(kWidth, kHeight);
   RegisterGame(world);
-  world.scenes().LoadScene("Sandbox");
+  world.scenes().LoadScene(scene);
   for (int i = 0; i < kSettleFrames; ++i) world.Step(World::kDefaultFrameTime);
   QualitySettings::Of(world).SetQualityLevel(level);
+  // The menu has no ship of the player's to fire.
   GameObject* mine = GameData::Of(world).MY_SHIP;
   HUDController* hud = mine != nullptr ? mine->GetComponent<HUDController>() : nullptr;
-  if (hud == nullptr) {
-    state.SkipWithError("the Sandbox has no player's ship");
-    return;
-  }
 
   std::vector<double> frame_ms;
+  const double cpu_start = ProcessCpuMs();
   double meshes = 0, particles = 0, lines = 0, triangles = 0;
   int frame = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     window->PollEvents();
-    if (frame++ % kFramesBetweenShots == 0) hud->ButtonLongRange();
+    if (hud != nullptr && frame++ % kFramesBetweenShots == 0) hud->ButtonLongRange();
     world.Step(World::kDefaultFrameTime);
     renderer->Render(world, window->framebufferWidth(), window->framebufferHeight());
     glFinish();
@@ -88,6 +97,7 @@ void BM_SandboxFrame(benchmark::State& state) {
     lines += drawn.lines;
     triangles += drawn.triangles;
   }
+  const double cpu_ms = ProcessCpuMs() - cpu_start;
   std::sort(frame_ms.begin(), frame_ms.end());
   auto at = [&](double share) {
     std::size_t i = static_cast<std::size_t>(share * static_cast<double>(frame_ms.size() - 1));
@@ -100,18 +110,18 @@ void BM_SandboxFrame(benchmark::State& state) {
   glGetIntegerv(GL_SAMPLES, &samples);
   state.counters["samples"] = samples;
   const double frames = static_cast<double>(frame_ms.size());
+  state.counters["cpu_ms"] = cpu_ms / frames;
   state.counters["meshes"] = meshes / frames;
   state.counters["particles"] = particles / frames;
   state.counters["ribbons"] = lines / frames;
   state.counters["triangles"] = triangles / frames;
 }
-BENCHMARK(BM_SandboxFrame)
-    ->ArgName("quality")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(600);
+void Levels(benchmark::internal::Benchmark* b) {
+  b->ArgName("quality")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(600);
+}
+BENCHMARK_CAPTURE(BM_Frame, Sandbox, "Sandbox")->Apply(Levels);
+BENCHMARK_CAPTURE(BM_Frame, MainMenu, "MainMenu")->Apply(Levels);
+BENCHMARK_CAPTURE(BM_Frame, BattleMap1, "BattleMap 1")->Apply(Levels);
 
 }  // namespace
 }  // namespace bs

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Frame time of the Sandbox battle view as the player sees it: render_bench in a visible
-# 1280x720 window with each graphics level's own anti-aliasing (none, 2 and 4 samples), under a
-# private virtual display, pinned to CORES (llvmpipe draws on those cores). Runs the whole
-# benchmark RUNS times and prints every run (the spread is the noise of the machine).
+# Frame time of the scenes players meet (the Sandbox battle, the main menu, "BattleMap 1") as the
+# player sees them: render_bench in a visible 1280x720 window with each graphics level's own
+# settings (level 3's four samples; levels 1 and 2 without samples, their 3D view at three
+# quarters of the screen's size), under a private virtual display, pinned to CORES (llvmpipe
+# draws on those cores). Runs the whole benchmark RUNS times and prints every run (the spread is
+# the noise of the machine); cpu_ms is a frame's processor time over all threads.
 #
-# Usage: bench/render/run_bench.sh [BUILD_DIR]   (default build/release)
+# Usage: bench/render/run_bench.sh [BUILD_DIR [OTHER_BUILD_DIR]]   (default build/release)
+#   Given a second build (say, one from before a change), each run takes the two in turn
+#   (A B A B), so both meet the same load of the machine.
 #   CORES (12,13)  RUNS (3)  LP_NUM_THREADS (llvmpipe's threads: one per core)
-# Duration: about 40 s a run on 2 cores:
+#   FILTER (all): render_bench's --benchmark_filter, e.g. 'Sandbox/quality:2'
+# Duration: about 2 minutes a run on 2 cores, a third of that for one scene:
 #   bench/render/run_bench.sh build/release
+#   FILTER=Sandbox bench/render/run_bench.sh build/release
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:-build/release}
+builds=("${1:-build/release}")
+[ $# -ge 2 ] && builds+=("$2")
 cores=${CORES:-12,13}
 runs=${RUNS:-3}
+filter=${FILTER:-.}
 IFS=, read -ra listed <<<"$cores"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-${#listed[@]}}
 
@@ -37,9 +45,12 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 echo "render_bench on cores $cores (LP_NUM_THREADS=$LP_NUM_THREADS), visible window on $DISPLAY"
 for ((r = 1; r <= runs; r++)); do
-  echo "run $r:"
-  taskset -c "$cores" "$build/bench/render/render_bench" --benchmark_counters_tabular=true &
-  bench_pid=$!
-  wait "$bench_pid"
-  bench_pid=""
+  for build in "${builds[@]}"; do
+    echo "run $r, $build:"
+    taskset -c "$cores" "$build/bench/render/render_bench" --benchmark_counters_tabular=true \
+      --benchmark_filter="$filter" &
+    bench_pid=$!
+    wait "$bench_pid"
+    bench_pid=""
+  done
 done

@@ -1,6 +1,7 @@
 #include "engine/graphics/quality_settings.h"
 
 #include "engine/core/world.h"
+#include "engine/graphics/graphics_level.h"
 
 namespace bs {
 
@@ -14,9 +15,7 @@ const std::vector<std::string>& QualitySettings::names() {
 }
 
 int QualitySettings::AntiAliasingOf(int level) {
-  if (level >= 3) return 4;
-  if (level == 2) return 2;
-  return 0;
+  return GraphicsLevel::Of(level).samples;
 }
 
 bool QualitySettings::SetQualityLevel(int level, bool apply_expensive_changes) {

@@ -9,7 +9,7 @@ namespace bs {
 class World;
 
 // The graphics level the player chose: 0 "Fastest", 1 "Fast", 2 "Medium", 3 "Good". One per
-// World (QualitySettings::Of); the renderer reads the level and what it implies.
+// World (QualitySettings::Of); the renderer reads the level and what it draws (GraphicsLevel).
 class QualitySettings {
  public:
   static constexpr int kDefaultLevel = 2;
@@ -26,7 +26,7 @@ class QualitySettings {
   // apply_expensive_changes the costly parts (anti-aliasing) follow the level at once;
   // otherwise they keep their setting until a later call applies them.
   bool SetQualityLevel(int level, bool apply_expensive_changes = true);
-  // Samples per pixel the renderer uses now: 0 (none), 2 or 4.
+  // Samples per pixel the renderer uses now: 0 (none) or 4.
   int antiAliasing() const { return anti_aliasing_; }
   // Samples the level asks for, applied with the expensive changes.
   static int AntiAliasingOf(int level);

@@ -116,6 +116,40 @@ TEST_F(RenderTest, SimpleAndReflectiveSeaDifferWhileTheSkyStaysTheSame) {
   EXPECT_GT(mirrored_red, 20);
 }
 
+// Levels 1 and 2 draw the 3D view at three quarters of the screen's size and bring it up to the
+// whole screen; level 3 draws at the full size. Either way the box stands in the same place and
+// the sky reaches every edge of the frame.
+TEST_F(RenderTest, TheViewIsDrawnAtItsLevelsShareAndFillsTheScreen) {
+  auto world = NewWorld();
+  AddCamera(*world, {0, 12, 0}, {5, 0, 0});
+  AddOpenSea(*world);
+  AddBox(*world, {0, 20, 80}, {30, 30, 30}, Color::red());
+  world->Step(1.0f / 60.0f);
+  struct Case {
+    int level;
+    int view_width;
+    int view_height;
+  };
+  const Case cases[] = {{1, 240, 135}, {2, 240, 135}, {3, kWidth, kHeight}};
+  Color full_sky;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(c.level));
+    Screenshot shot = Draw(*world);
+    EXPECT_EQ(renderer().viewWidth(), c.view_width) << "level " << c.level;
+    EXPECT_EQ(renderer().viewHeight(), c.view_height) << "level " << c.level;
+    EXPECT_TRUE(IsRed(PixelAt(shot, kWidth / 2, kHeight / 2 + 20))) << "level " << c.level;
+    EXPECT_FALSE(IsRed(PixelAt(shot, kWidth / 4, kHeight / 2 + 20))) << "level " << c.level;
+    const Color sky = MeanOver(shot, 0, kHeight - 4, kWidth, kHeight);
+    if (c.level == 3) full_sky = sky;
+    for (int x : {0, kWidth - 1}) {
+      const Color edge = PixelAt(shot, x, kHeight - 1);
+      EXPECT_GT(edge.b, 0.3f) << "level " << c.level << " x " << x;
+    }
+  }
+  ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(2));
+  EXPECT_LT(Difference(MeanOver(Draw(*world), 0, kHeight - 4, kWidth, kHeight), full_sky), 0.02f);
+}
+
 // Level 2 redraws the mirror only every third frame: the frames in between still show it.
 TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
   auto world = NewWorld();

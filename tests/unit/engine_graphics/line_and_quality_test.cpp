@@ -63,11 +63,13 @@ TEST(QualitySettingsTest, LevelsAreSetByTheGameAndKeptPerWorld) {
   QualitySettings& quality = QualitySettings::Of(world);
   EXPECT_EQ(quality.GetQualityLevel(), 2);
   EXPECT_EQ(quality.levelName(), "Medium");
-  EXPECT_EQ(quality.antiAliasing(), 2);
+  EXPECT_EQ(quality.antiAliasing(), 0);
 
+  EXPECT_TRUE(quality.SetQualityLevel(3, false));
+  EXPECT_EQ(quality.levelName(), "Good");
+  EXPECT_EQ(quality.antiAliasing(), 0) << "held back until expensive changes are applied";
   EXPECT_TRUE(quality.SetQualityLevel(1, false));
   EXPECT_EQ(quality.levelName(), "Fast");
-  EXPECT_EQ(quality.antiAliasing(), 2) << "held back until expensive changes are applied";
   EXPECT_TRUE(quality.SetQualityLevel(3));
   EXPECT_EQ(quality.levelName(), "Good");
   EXPECT_EQ(quality.antiAliasing(), 4);
