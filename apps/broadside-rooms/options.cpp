@@ -15,7 +15,7 @@ const char* const kUsage =
     "  --max-users N               concurrent-user limit (1000)\n"
     "  --max-message-bytes N       largest message a client may send (16384)\n"
     "  --messages-per-second N     sustained message rate per connection (60)\n"
-    "  --message-burst N           messages a connection may send at once (240)\n"
+    "  --message-burst N           messages a connection may send at once (320)\n"
     "  --bytes-per-second N        sustained bytes per connection (16384)\n"
     "  --idle-timeout S            drop a connection silent this many seconds (10)\n"
     "  --hello-timeout S           drop a connection without hello after S seconds (5)\n"

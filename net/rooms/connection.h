@@ -20,8 +20,7 @@ struct Connection {
         connected_at(now),
         last_heard(now),
         rate(settings.messages_per_second, settings.message_burst, now),
-        byte_rate(settings.bytes_per_second, static_cast<double>(settings.max_message_bytes), now) {
-  }
+        byte_rate(settings.bytes_per_second, settings.ByteBurst(), now) {}
 
   ConnectionId id;
   State state = State::kAwaitingHello;

@@ -1,6 +1,7 @@
 #pragma once
 // The operator's limits for one room service.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,15 +13,21 @@ struct RoomSettings {
   // Sustained messages per connection, and how many may come at once. The battle's busiest
   // burst is the master's: each joiner gets the map and its time, and for every AI ship its
   // stats, its state and its gun, then the master's own ship (27 calls with eight AI ships);
-  // three joiners in one second are 81 calls on top of the master's own traffic. A client over
-  // the rate hears the limit in an error and is closed: nothing is dropped in silence.
+  // a room of ten filling in one second brings nine joiners, 243 calls on top of the master's
+  // own traffic. A client over the rate hears the limit in an error and is closed: nothing is
+  // dropped in silence.
   double messages_per_second = 60;
-  double message_burst = 240;
-  // Sustained bytes per connection, in bursts of one second or of one largest message. A
-  // battle's busiest sender, the master with its own ship and eight AI ships, sends about 1 KiB
-  // a second and some 3 KiB when a player joins; ten senders at this rate still fit a slow
-  // phone link, so no one player can push the others out of the room as slow readers.
+  double message_burst = 320;
+  // Sustained bytes per connection, in bursts of as many seconds as the message burst holds
+  // (at least one largest message). A battle's busiest sender, the master with its own ship and
+  // eight AI ships, sends about 1 KiB a second and some 3 KiB when a player joins, so nine
+  // joiners at once are some 27 KiB; ten senders at the sustained rate still fit a slow phone
+  // link, so no one player can push the others out of the room as slow readers.
   double bytes_per_second = 16 * 1024;
+  double ByteBurst() const {
+    return std::max(static_cast<double>(max_message_bytes),
+                    bytes_per_second * message_burst / messages_per_second);
+  }
   double hello_timeout_s = 5;          // a connection must say hello within this
   double idle_timeout_s = 10;          // a connection silent this long is dropped
   double max_call_age_s = 5;           // oldest send time a call may claim

@@ -131,11 +131,10 @@ std::vector<std::unique_ptr<WsTestClient>> FillTheRoomOn(ServerProcess& server) 
 // third. The first killed, its player sees "DISCONNECTED"; the second's players go on, and a new
 // run of the game (the player coming back) is sent to the room that still runs.
 TEST_F(RoomsServiceClients, KillingOneRoomServerEndsOnlyItsRoomsAndItsPlayersCanJoinAgain) {
-  // The test players never speak after joining, and nine joining at once make the master answer
-  // each of them at once, past the message rate a player may send: neither must end the room
-  // before the server is killed.
-  ASSERT_TRUE(StartService(
-      3, {"--idle-timeout", "60", "--messages-per-second", "600", "--message-burst", "1000"}));
+  // The test players never speak after joining, which must not end the room before the server
+  // is killed. Nine joining at once make the master bring each of them up to date at once, which
+  // the server's own limits allow.
+  ASSERT_TRUE(StartService(3, {"--idle-timeout", "60"}));
   ClientProcess& doomed = BattleClientOf(0);
   ASSERT_NE(doomed.WaitForLine(kInBattle, kStartSeconds), "") << doomed.output();
   std::vector<std::unique_ptr<WsTestClient>> fillers = FillTheRoomOn(rooms(0));

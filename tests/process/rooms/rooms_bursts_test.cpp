@@ -207,7 +207,7 @@ TEST(RoomsServerBursts, ThreeJoinersInOneSecondEachGetTheWholeStateAndAFlooderIs
   auto error = flood->Await<wire::Error>();
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code, wire::ErrorCode::kFlood);
-  EXPECT_EQ(error->reason, "more than 60 messages per second, in bursts of 240");
+  EXPECT_EQ(error->reason, "more than 60 messages per second, in bursts of 320");
   EXPECT_FALSE(flood->Receive(3));
   EXPECT_TRUE(flood->closed());
   EXPECT_EQ(flood->close_reason(), error->reason);
@@ -234,7 +234,7 @@ TEST(RoomsServerBursts, ThreeJoinersInOneSecondEachGetTheWholeStateAndAFlooderIs
     EXPECT_TRUE(heard);
     flood_calls.push_back(from_flood);
   }
-  EXPECT_GE(flood_calls[0], 240 - 2);  // its hello and its join took two of the burst
+  EXPECT_GE(flood_calls[0], 320 - 2);  // its hello and its join took two of the burst
   EXPECT_EQ(flood_calls, std::vector<int>(kJoiners, flood_calls[0]));
   std::cout << "figure: the flooder got " << flood_calls[0]
             << " calls through before its close, and each joiner got all of them" << std::endl;

@@ -271,7 +271,8 @@ TEST(RoomsServerLimits, ASenderCannotPushPlayersOnSlowLinksOutOfTheRoom) {
   ASSERT_TRUE(next);
   next->Send(wire::JoinRandomRoom{});
   ASSERT_TRUE(next->Await<wire::RoomJoined>());
-  for (int i = 0; i < 3; ++i) next->SendRaw(frame);
+  // The burst holds five of these calls (87,381 bytes); the sixth is over it.
+  for (int i = 0; i < 8 && !next->closed(); ++i) next->SendRaw(frame);
   auto error = next->Await<wire::Error>(5);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code, wire::ErrorCode::kFlood);

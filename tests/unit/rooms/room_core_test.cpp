@@ -639,20 +639,22 @@ TEST_F(RoomCoreTest, ASenderOverTheByteRateHearsTheLimitAndIsClosed) {
   ConnectionId b = Connect();
   JoinRandom(b);
   Drain({a, b});
-  // Calls of about 1000 bytes: a second's worth goes through at once, and the steady rate after.
+  // Calls of about 1000 bytes: a burst's worth goes through at once, and the steady rate after.
   wire::RemoteCall big =
       Call(kControllerView, "sendChatMsg", CallTarget::kOthers, {std::string(960, 'x')});
   std::size_t size = wire::Encode(big).size();
   double rate = core_.settings().bytes_per_second;
-  int burst = static_cast<int>(rate / static_cast<double>(size));
+  int burst = static_cast<int>(core_.settings().ByteBurst() / static_cast<double>(size));
+  int each_second = static_cast<int>(rate / static_cast<double>(size));
+  // A message burst holds more than a second of the byte rate, and the calls here stay within it.
+  ASSERT_GT(burst, each_second);
+  ASSERT_LT(burst, static_cast<int>(core_.settings().message_burst) - 2);
   for (int i = 0; i < burst; ++i) Send(a, big);
-  for (int second = 0; second < 5; ++second) {
-    for (int i = 0; i < burst; ++i) {
-      clock_.Advance(1.001 * static_cast<double>(size) / rate);
-      Send(a, big);
-    }
+  for (int i = 0; i < 5 * each_second; ++i) {
+    clock_.Advance(1.001 * static_cast<double>(size) / rate);
+    Send(a, big);
   }
-  EXPECT_EQ(sink_.inbox[b].size(), static_cast<std::size_t>(6 * burst));
+  EXPECT_EQ(sink_.inbox[b].size(), static_cast<std::size_t>(burst + 5 * each_second));
   EXPECT_EQ(sink_.closed.count(a), 0u);
   Drain({b});
   // Twice the rate, well inside the message rate.
@@ -794,7 +796,7 @@ TEST_F(RoomCoreTest, EveryCallOfABurstIsRelayedAndTheFirstOverItClosesWithTheLim
   ASSERT_EQ(sink_.inbox[a].size(), 1u);
   wire::Error error = Expect<wire::Error>(a);
   EXPECT_EQ(error.code, ErrorCode::kFlood);
-  EXPECT_EQ(error.reason, "more than 50 messages per second, in bursts of 240");
+  EXPECT_EQ(error.reason, "more than 50 messages per second, in bursts of 320");
   EXPECT_EQ(sink_.closed[a], ErrorCode::kFlood);
   EXPECT_TRUE(std::holds_alternative<wire::PlayerLeft>(Next(b)));
   ExpectNothing(b);
