@@ -98,7 +98,8 @@ struct Shared {
         limits(max_connections, options.max_connections_per_address),
         body_limit(options.body_limit),
         idle_timeout(options.idle_timeout),
-        busy_idle_timeout(options.busy_idle_timeout) {}
+        busy_idle_timeout(options.busy_idle_timeout),
+        files(options.files) {}
 
   // Near the cap, or recently so, or recently out of descriptors.
   bool Busy() const {
@@ -118,6 +119,7 @@ struct Shared {
   std::size_t body_limit;
   std::chrono::milliseconds idle_timeout;
   std::chrono::milliseconds busy_idle_timeout;
+  const StaticFiles* files;
   std::atomic<SteadyClock::rep> busy_until{0};
   std::atomic<int> refusing{0};
 };
@@ -196,6 +198,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (!call.forwarded_for.empty()) call.forwarded_for += ',';
       call.forwarded_for += field->value();
     }
+    call.accept_encoding = std::string(request[http::field::accept_encoding]);
+    call.if_none_match = std::string(request[http::field::if_none_match]);
+    if (shared_.files != nullptr && !Api::HasRoute(call.target)) {
+      Send(shared_.files->Serve(call), keep_alive_);
+      return;
+    }
     Api::Reply reply = [self = shared_from_this()](HttpResponse response) {
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         self->Send(std::move(response), self->keep_alive_);
@@ -224,9 +232,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (answer.retry_after_s > 0) {
       response->set(http::field::retry_after, std::to_string(answer.retry_after_s));
     }
+    for (const auto& [name, value] : answer.headers) response->set(name, value);
     response->keep_alive(keep_alive);
-    response->body() = std::move(answer.body);
-    response->prepare_payload();
+    if (answer.head) {
+      response->content_length(answer.body.size());
+    } else {
+      response->body() = std::move(answer.body);
+      response->prepare_payload();
+    }
     stream_.expires_after(shared_.idle_timeout);
     http::async_write(
         stream_, *response,
