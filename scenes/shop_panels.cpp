@@ -191,14 +191,14 @@ void BuildShipSelection(World& w, MainMenu& menu, ShipStats& stats, GameObject* 
   Label(w, "FleetTitle", panel, "FLEET", {0, 245}, {400, 44}, 30);
   fleet->NameOfship =
       Label(w, "NameOfship", panel, fleet->Namesofships[0], {0, 195}, {500, 44}, 30, kGold);
-  const int count = static_cast<int>(content::kShipPanel.size());
+  constexpr int count = static_cast<int>(content::kShipPanel.size());
   EntryStrip(w, panel, count, {0, 120}, fleet->Locks, [fleet](int i) { fleet->portSet(i); });
   MenuButton(
       w, "PreviousShip", panel, "<", {-330, 195}, {60, 60},
-      [fleet, count] { fleet->portSet(Wrap(fleet->index, -1, count)); }, 30);
+      [fleet] { fleet->portSet(Wrap(fleet->index, -1, count)); }, 30);
   MenuButton(
       w, "NextShip", panel, ">", {330, 195}, {60, 60},
-      [fleet, count] { fleet->portSet(Wrap(fleet->index, 1, count)); }, 30);
+      [fleet] { fleet->portSet(Wrap(fleet->index, 1, count)); }, 30);
   const char* captions[] = {"DISPLACEMENT", "LENGTH", "FIRE RATE", "HEALTH"};
   Ref<Text>* labels[] = {&fleet->displacement, &fleet->length, &fleet->firerate, &fleet->health};
   const char* names[] = {"displacement", "length", "firerate", "health"};
@@ -258,7 +258,7 @@ void BuildPortSelection(World& w, MainMenu& menu, BattleMap& map, GameObject* ro
   ports->NameOfPort =
       Label(w, "NameOfPort", panel, ports->Namesofports[0], {0, 75}, {460, 50}, 30, kGold);
   BattleMap* sea = &map;
-  const int count = static_cast<int>(content::kPortPanel.size());
+  constexpr int count = static_cast<int>(content::kPortPanel.size());
   auto show = [ports, sea](int i) {
     ports->portSet(i);
     sea->ShowPorts(i);
@@ -266,10 +266,10 @@ void BuildPortSelection(World& w, MainMenu& menu, BattleMap& map, GameObject* ro
   EntryStrip(w, panel, count, {-300, -30}, ports->Locks, show);
   MenuButton(
       w, "PreviousPort", panel, "<", {-290, 75}, {60, 56},
-      [ports, show, count] { show(Wrap(ports->index, -1, count)); }, 28);
+      [ports, show] { show(Wrap(ports->index, -1, count)); }, 28);
   MenuButton(
       w, "NextPort", panel, ">", {290, 75}, {60, 56},
-      [ports, show, count] { show(Wrap(ports->index, 1, count)); }, 28);
+      [ports, show] { show(Wrap(ports->index, 1, count)); }, 28);
   ports->PriceofPort = Label(w, "PriceofPort", panel, "", {60, -30}, {200, 50}, 26, kGold);
   ports->BuyPortButton = &MenuButton(
                               w, "BuyPortButton", panel, "BUY", {240, -30}, {160, 60},
