@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { areaColours } from './support/picture.mjs';
+import { areaColours, horizonAt } from './support/picture.mjs';
 import { GamePage, launchBrowser, phoneLandscape, servePage } from './support/page_session.mjs';
 
 let server;
@@ -109,5 +109,48 @@ test('turning the phone upright redraws the battle on the upright canvas', async
   ]);
   assert.ok(sky.mean[2] > 180 && sky.mean[2] > sky.mean[0] + 30, `sky: ${sky.mean}`);
   assert.ok(sea.mean[2] < 150 && sea.mean[2] > sea.mean[0] + 25, `sea: ${sea.mean}`);
+  await context.close();
+});
+
+test('a finger held on a button leaves the aiming to another finger that drags the deck gun',
+     async () => {
+  const { context, game } = await openSandbox();
+  const { width, height } = phoneLandscape.viewport;
+  // The browser's own touch input, several fingers at once, each event listing every finger down.
+  const devtools = await context.newCDPSession(game.page);
+  const fingers = (type, points) => devtools.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4 })),
+  });
+  // Open sky and water left of the ship, clear of the rocks and the buttons.
+  const horizon = async () => horizonAt(game.page, await game.page.screenshot(), 0.3);
+  const before = await horizon();
+  assert.ok(before !== null, 'the sky meets the sea left of the ship');
+
+  const button = [0, width * 0.826, height * 0.95];  // DECK GUN, held down all along
+  const aim = [1, width * 0.3, height * 0.55];  // open water
+  await fingers('touchStart', [button]);
+  await game.frames(3);
+  await fingers('touchStart', [button, aim]);
+  await game.frames(3);
+  const dragTo = async (dy) => {
+    for (let step = 1; step <= 8; ++step) {
+      await fingers('touchMove', [button, [aim[0], aim[1], aim[2] + (dy * step) / 8]]);
+      await game.frames(2);
+    }
+    aim[2] += dy;
+    await game.frames(5);
+    return horizon();
+  };
+  const raised = await dragTo(-height * 0.2);
+  const lowered = await dragTo(height * 0.4);
+  await fingers('touchEnd', []);
+  await game.frames(5);
+
+  // The drag pitches the gun and the camera looking along it: the horizon moves one way for a
+  // drag up and back the other way for a drag down, while the button's finger never aimed.
+  assert.ok(Math.abs(raised - before) > 0.02, `a drag up moves the horizon: ${before} ${raised}`);
+  assert.ok(Math.sign(lowered - raised) === -Math.sign(raised - before),
+            `a drag down moves it back: ${before} ${raised} ${lowered}`);
+  assert.deepEqual(game.errors, []);
   await context.close();
 });

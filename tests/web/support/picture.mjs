@@ -34,3 +34,25 @@ export async function areaColours(page, png, areas) {
     });
   }, { data: png.toString('base64'), areas });
 }
+
+// Where the sky meets the sea in a column of a screenshot (x a fraction of its width): the
+// fraction of its height where the light sky gives way to the deep blue water below.
+export async function horizonAt(page, png, x) {
+  return page.evaluate(async ({ data, x }) => {
+    const blob = await (await fetch('data:image/png;base64,' + data)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const column = context.getImageData(Math.floor(x * bitmap.width), 0, 1, bitmap.height).data;
+    let seenSky = false;
+    for (let y = 0; y < bitmap.height; ++y) {
+      const [r, g, b] = [column[4 * y], column[4 * y + 1], column[4 * y + 2]];
+      const sky = b > 180 && b > r + 30;
+      const sea = b < 150 && b > r + 25;
+      if (sky) seenSky = true;
+      if (seenSky && sea) return y / bitmap.height;
+    }
+    return null;
+  }, { data: png.toString('base64'), x });
+}

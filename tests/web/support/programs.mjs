@@ -1,0 +1,70 @@
+// The native programs the browser tests meet the page with: a real broadside-rooms on loopback
+// and the desktop client running headless, each with every line it prints kept.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+
+// A program that is running, its lines so far and a wait for the first line that matches.
+class Program {
+  constructor(child) {
+    this.child = child;
+    this.lines = [];
+    this.waiters = [];
+    let partial = '';
+    const take = (chunk) => {
+      partial += chunk;
+      const complete = partial.split('\n');
+      partial = complete.pop();
+      for (const line of complete) {
+        this.lines.push(line);
+        this.waiters = this.waiters.filter((waiter) => !waiter(line));
+      }
+    };
+    child.stdout.on('data', take);
+    child.stderr.on('data', take);
+  }
+
+  // The first line (seen already or still to come) that matches, or a failure after the time.
+  waitForLine(pattern, timeoutMs = 30000) {
+    const seen = this.lines.find((line) => pattern.test(line));
+    if (seen !== undefined) return Promise.resolve(seen);
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        reject(new Error(`no line like ${pattern} in ${timeoutMs} ms; the program printed:\n` +
+          this.lines.slice(-40).join('\n')));
+      }, timeoutMs);
+      this.waiters.push((line) => {
+        if (!pattern.test(line)) return false;
+        clearTimeout(timer);
+        resolve(line);
+        return true;
+      });
+    });
+  }
+
+  stop() {
+    this.child.kill('SIGTERM');
+  }
+}
+
+function start(variable, args, environment = {}) {
+  const binary = process.env[variable];
+  assert.ok(binary, `${variable} names the program`);
+  return new Program(spawn(binary, args, {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, ...environment },
+  }));
+}
+
+// A broadside-rooms on a free loopback port with these further options; it and its port.
+export async function startRooms(options = []) {
+  const rooms = start('BROADSIDE_ROOMS', ['--listen', '127.0.0.1:0', ...options]);
+  const listening = await rooms.waitForLine(/listening on 127\.0\.0\.1 port \d+/, 10000);
+  rooms.port = Number(/port (\d+)/.exec(listening)[1]);
+  rooms.url = `ws://127.0.0.1:${rooms.port}/`;
+  return rooms;
+}
+
+// The desktop client, headless, with these options and environment settings.
+export function startDesktopClient(args, environment) {
+  return start('BROADSIDE_CLIENT', ['--headless', ...args], environment);
+}
