@@ -121,10 +121,16 @@ test('a finger held on a button leaves the aiming to another finger that drags t
   const fingers = (type, points) => devtools.send('Input.dispatchTouchEvent', {
     type, touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4 })),
   });
-  // Open sky and water left of the ship, clear of the rocks and the buttons.
-  const horizon = async () => horizonAt(game.page, await game.page.screenshot(), 0.3);
+  // The horizon across the picture: the middle of five columns clear of the buttons, so that a
+  // ship or a rock standing in one or two of them does not count.
+  const horizon = async () => {
+    const png = await game.page.screenshot();
+    const found = [];
+    for (const x of [0.22, 0.3, 0.6, 0.68, 0.78]) found.push(await horizonAt(game.page, png, x));
+    return found.filter((y) => y !== null).sort((a, b) => a - b)[2] ?? null;
+  };
   const before = await horizon();
-  assert.ok(before !== null, 'the sky meets the sea left of the ship');
+  assert.ok(before !== null, 'the sky meets the sea');
 
   const button = [0, width * 0.826, height * 0.95];  // DECK GUN, held down all along
   const aim = [1, width * 0.3, height * 0.55];  // open water
@@ -146,11 +152,11 @@ test('a finger held on a button leaves the aiming to another finger that drags t
   await fingers('touchEnd', []);
   await game.frames(5);
 
-  // The drag pitches the gun and the camera looking along it: the horizon moves one way for a
-  // drag up and back the other way for a drag down, while the button's finger never aimed.
-  assert.ok(Math.abs(raised - before) > 0.02, `a drag up moves the horizon: ${before} ${raised}`);
-  assert.ok(Math.sign(lowered - raised) === -Math.sign(raised - before),
-            `a drag down moves it back: ${before} ${raised} ${lowered}`);
+  // The drag pitches the gun and the camera looking along it: a drag up raises the gun, so the
+  // horizon sinks in the picture; a drag down lowers it again, while the finger on the button
+  // never aimed.
+  assert.ok(raised > before + 0.02, `a drag up sinks the horizon: ${before} ${raised}`);
+  assert.ok(lowered < raised - 0.02, `a drag down lifts it: ${before} ${raised} ${lowered}`);
   assert.deepEqual(game.errors, []);
   await context.close();
 });

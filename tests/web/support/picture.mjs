@@ -36,23 +36,17 @@ export async function areaColours(page, png, areas) {
 }
 
 // Where the sky meets the sea in a column of a screenshot (x a fraction of its width): the
-// fraction of its height where the light sky gives way to the deep blue water below.
+// fraction of its height where the light sky gives way to the deep blue water below, to a
+// 300th of the height.
 export async function horizonAt(page, png, x) {
-  return page.evaluate(async ({ data, x }) => {
-    const blob = await (await fetch('data:image/png;base64,' + data)).blob();
-    const bitmap = await createImageBitmap(blob);
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const column = context.getImageData(Math.floor(x * bitmap.width), 0, 1, bitmap.height).data;
-    let seenSky = false;
-    for (let y = 0; y < bitmap.height; ++y) {
-      const [r, g, b] = [column[4 * y], column[4 * y + 1], column[4 * y + 2]];
-      const sky = b > 180 && b > r + 30;
-      const sea = b < 150 && b > r + 25;
-      if (sky) seenSky = true;
-      if (seenSky && sea) return y / bitmap.height;
-    }
-    return null;
-  }, { data: png.toString('base64'), x });
+  const rows = 300;
+  const strips = Array.from({ length: rows }, (_, i) => [x, i / rows, x + 0.004, (i + 1) / rows]);
+  const colours = await areaColours(page, png, strips);
+  let seenSky = false;
+  for (let i = 0; i < rows; ++i) {
+    const [r, , b] = colours[i].mean;
+    if (b > 180 && b > r + 30) seenSky = true;
+    if (seenSky && b < 150 && b > r + 25) return i / rows;
+  }
+  return null;
 }

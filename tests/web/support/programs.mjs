@@ -3,42 +3,22 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 
-// A program that is running, its lines so far and a wait for the first line that matches.
-class Program {
+import { LineWatch } from './line_watch.mjs';
+
+// A program that is running and the lines it prints.
+class Program extends LineWatch {
   constructor(child) {
+    super();
     this.child = child;
-    this.lines = [];
-    this.waiters = [];
     let partial = '';
     const take = (chunk) => {
       partial += chunk;
       const complete = partial.split('\n');
       partial = complete.pop();
-      for (const line of complete) {
-        this.lines.push(line);
-        this.waiters = this.waiters.filter((waiter) => !waiter(line));
-      }
+      for (const line of complete) this.add(line);
     };
     child.stdout.on('data', take);
     child.stderr.on('data', take);
-  }
-
-  // The first line (seen already or still to come) that matches, or a failure after the time.
-  waitForLine(pattern, timeoutMs = 30000) {
-    const seen = this.lines.find((line) => pattern.test(line));
-    if (seen !== undefined) return Promise.resolve(seen);
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => {
-        reject(new Error(`no line like ${pattern} in ${timeoutMs} ms; the program printed:\n` +
-          this.lines.slice(-40).join('\n')));
-      }, timeoutMs);
-      this.waiters.push((line) => {
-        if (!pattern.test(line)) return false;
-        clearTimeout(timer);
-        resolve(line);
-        return true;
-      });
-    });
   }
 
   stop() {
