@@ -48,3 +48,14 @@ export async function startRooms(options = []) {
 export function startDesktopClient(args, environment) {
   return start('BROADSIDE_CLIENT', ['--headless', ...args], environment);
 }
+
+// A broadside-backend on a free loopback port, with a database of its own in the folder and
+// these further options; it and its address.
+export async function startBackend(folder, options = []) {
+  const backend = start('BROADSIDE_BACKEND', [
+    '--listen', '127.0.0.1:0', '--db', `sqlite:${folder}/backend.db`,
+    '--api-key', 'a'.repeat(64), '--api-secret', 'b'.repeat(64), ...options]);
+  const listening = await backend.waitForLine(/listening on 127\.0\.0\.1:\d+/, 10000);
+  backend.url = `http://127.0.0.1:${/:(\d+)/.exec(listening)[1]}`;
+  return backend;
+}
