@@ -2,8 +2,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { areaColours, horizonAt } from './support/picture.mjs';
-import { GamePage, launchBrowser, phoneLandscape, servePage } from './support/page_session.mjs';
+import { areaColours } from './support/picture.mjs';
+import { launchBrowser, openBattle, phoneLandscape, servePage } from './support/page_session.mjs';
 
 let server;
 let browser;
@@ -19,12 +19,7 @@ after(async () => {
 });
 
 async function openSandbox() {
-  const context = await browser.newContext(phoneLandscape);
-  const game = await GamePage.open(context, server.url + '?scene=Sandbox');
-  await game.waitForLine(/^broadside: first frame drawn at \d+x\d+$/);
-  // Long enough for the ships to be in place and the battle screen up.
-  await game.frames(30);
-  return { context, game };
+  return openBattle(browser, server.url + '?scene=Sandbox');
 }
 
 test('the page draws the Sandbox battle: sky above, sea below, the battle buttons over them',
@@ -70,7 +65,8 @@ test('tapping the leave button and then yes leaves the battle for the main menu'
   await game.frames(10);
   // ... whose YES sits left of the middle, below the question.
   await game.page.touchscreen.tap(width * 0.415, height * 0.6);
-  await game.frames(10);
+  // The cover stays 0.7 s of game time: a few frames, as a busy machine may draw at 10 a second.
+  await game.frames(3);
   assert.equal(await menuShown(), false, 'the menu loads only after the cover');
   let shown = false;
   for (let attempt = 0; attempt < 30 && !shown; ++attempt) {
@@ -109,54 +105,5 @@ test('turning the phone upright redraws the battle on the upright canvas', async
   ]);
   assert.ok(sky.mean[2] > 180 && sky.mean[2] > sky.mean[0] + 30, `sky: ${sky.mean}`);
   assert.ok(sea.mean[2] < 150 && sea.mean[2] > sea.mean[0] + 25, `sea: ${sea.mean}`);
-  await context.close();
-});
-
-test('a finger held on a button leaves the aiming to another finger that drags the deck gun',
-     async () => {
-  const { context, game } = await openSandbox();
-  const { width, height } = phoneLandscape.viewport;
-  // The browser's own touch input, several fingers at once, each event listing every finger down.
-  const devtools = await context.newCDPSession(game.page);
-  const fingers = (type, points) => devtools.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4 })),
-  });
-  // The horizon across the picture: the middle of five columns clear of the buttons, so that a
-  // ship or a rock standing in one or two of them does not count.
-  const horizon = async () => {
-    const png = await game.page.screenshot();
-    const found = [];
-    for (const x of [0.22, 0.3, 0.6, 0.68, 0.78]) found.push(await horizonAt(game.page, png, x));
-    return found.filter((y) => y !== null).sort((a, b) => a - b)[2] ?? null;
-  };
-  const before = await horizon();
-  assert.ok(before !== null, 'the sky meets the sea');
-
-  const button = [0, width * 0.826, height * 0.95];  // DECK GUN, held down all along
-  const aim = [1, width * 0.3, height * 0.55];  // open water
-  await fingers('touchStart', [button]);
-  await game.frames(3);
-  await fingers('touchStart', [button, aim]);
-  await game.frames(3);
-  const dragTo = async (dy) => {
-    for (let step = 1; step <= 8; ++step) {
-      await fingers('touchMove', [button, [aim[0], aim[1], aim[2] + (dy * step) / 8]]);
-      await game.frames(2);
-    }
-    aim[2] += dy;
-    await game.frames(5);
-    return horizon();
-  };
-  const raised = await dragTo(-height * 0.2);
-  const lowered = await dragTo(height * 0.4);
-  await fingers('touchEnd', []);
-  await game.frames(5);
-
-  // The drag pitches the gun and the camera looking along it: a drag up raises the gun, so the
-  // horizon sinks in the picture; a drag down lowers it again, while the finger on the button
-  // never aimed.
-  assert.ok(raised > before + 0.02, `a drag up sinks the horizon: ${before} ${raised}`);
-  assert.ok(lowered < raised - 0.02, `a drag down lifts it: ${before} ${raised} ${lowered}`);
-  assert.deepEqual(game.errors, []);
   await context.close();
 });

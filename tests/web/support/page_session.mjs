@@ -122,6 +122,16 @@ export class GamePage extends LineWatch {
   }
 }
 
+// The page at this address in a phone held sideways, once it has drawn its first frame and run
+// long enough for the ships to be in place and the battle screen up.
+export async function openBattle(browser, url) {
+  const context = await browser.newContext(phoneLandscape);
+  const game = await GamePage.open(context, url);
+  await game.waitForLine(/^broadside: first frame drawn at \d+x\d+$/);
+  await game.frames(30);
+  return { context, game };
+}
+
 // Runs a tool of the web build in a page of its own, with the page's cipher and digest, and
 // gives back what it printed: everything its main printed, or with `until` every line up to the
 // first that matches (for a tool that goes on in the browser's frames).
