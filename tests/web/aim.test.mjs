@@ -1,27 +1,16 @@
 // Aiming in the page on a phone: every finger is a touch of its own, and the finger that drags
 // aims while another one holds a button.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { horizonAt } from './support/picture.mjs';
-import { launchBrowser, openBattle, phoneLandscape, servePage } from './support/page_session.mjs';
+import { openBattle, pageAndBrowser, phoneLandscape } from './support/page_session.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const held = pageAndBrowser();
 
 test('a finger held on a button leaves the aiming to another finger that drags the deck gun',
      async () => {
-  const { context, game } = await openBattle(browser, server.url + '?scene=Sandbox');
+  const { context, game } = await openBattle(held.browser, held.server.url + '?scene=Sandbox');
   const { width, height } = phoneLandscape.viewport;
   // The browser's own touch input, several fingers at once, each event listing every finger down.
   const devtools = await context.newCDPSession(game.page);

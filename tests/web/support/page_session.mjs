@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { after, before } from 'node:test';
 
 import { LineWatch } from './line_watch.mjs';
 
@@ -120,6 +121,21 @@ export class GamePage extends LineWatch {
       requestAnimationFrame(step);
     }), count);
   }
+}
+
+// The page served and a browser for every test of the file: opened before the first test and
+// closed after the last, in the object given back.
+export function pageAndBrowser() {
+  const held = {};
+  before(async () => {
+    held.server = await servePage();
+    held.browser = await launchBrowser();
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
 }
 
 // The page at this address in a phone held sideways, once it has drawn its first frame and run
