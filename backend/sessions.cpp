@@ -132,7 +132,12 @@ Sessions::Check Sessions::Find(std::string_view session_id) {
     if (stored->expires_at_ms <= clock_()) return {Status::kExpired, {}};
     lock.lock();
     // A drop announced while the database was read may have been this session's.
-    if (forgotten == forgotten_ && live_.count(hash) == 0) Add(hash, *stored);
+    if (forgotten == forgotten_ && live_.count(hash) == 0) {
+      // Here memory only caches the shared database: the oldest held make room, and stay valid
+      // there for whichever server is shown them next.
+      while (live_.size() >= limits_.total) Drop(oldest_first_.front());
+      Add(hash, *stored);
+    }
     return {Status::kValid, stored->user_name};
   }
   if (found->second.record.expires_at_ms <= clock_()) return {Status::kExpired, {}};

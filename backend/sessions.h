@@ -30,7 +30,8 @@ struct SessionLimits {
 
 // Where other servers share the database, a session one of them started is looked up in the
 // database the first time it is shown here, and a session one of them drops is forgotten when
-// that is announced (Forget).
+// that is announced (Forget). Memory then holds at most `total` of all servers' sessions: one
+// looked up makes room by forgetting the oldest held, which the database keeps.
 class Sessions {
  public:
   Sessions(Storage& storage, Clock clock, std::int64_t ttl_ms, SessionLimits limits = {},

@@ -38,14 +38,24 @@ function(broadside_library name)
   endif()
 endfunction()
 
-# broadside_test(NAME SOURCES file... [LIBS lib...] [LABELS label...])
-# One GoogleTest program; each test case becomes one CTest test.
+# broadside_test(NAME SOURCES file... [LIBS lib...] [LABELS label...] [TIMEOUT seconds]
+#                [RUN_SERIAL])
+# One GoogleTest program; each test case becomes one CTest test, given 300 s unless TIMEOUT says
+# otherwise. RUN_SERIAL runs its cases while no other test runs, for real-time play that must not
+# starve for the processor.
 function(broadside_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(serial)
+  if(ARG_RUN_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE broadside_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ${serial})
 endfunction()
 
 # broadside_benchmark(NAME SOURCES file... [LIBS lib...])

@@ -366,6 +366,9 @@ void main() {
   } else if (u_mode == 1) {
     float r = length(v_uv * 2.0 - 1.0);
     color.a *= 1.0 - smoothstep(0.45, 1.0, r);
+  } else if (u_mode == 3) {
+    // A picture, tinted by the widget's colour (mode 2, the lines, keeps its plain colour).
+    color *= texture(u_texture, v_uv);
   }
   if (color.a <= 0.0) discard;
   o_color = color;

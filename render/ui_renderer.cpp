@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/graphics/texture_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -25,6 +26,8 @@ constexpr float kItalicSlant = 0.2f;
 constexpr float kCaretBlinkSeconds = 1.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr Vec2 kNoUv{-1.0f, -1.0f};
+// The flat shader's mode that draws its texture's colours.
+constexpr int kPictureMode = 3;
 
 Matrix4 PixelProjection(int width, int height) {
   Matrix4 m;
@@ -181,6 +184,24 @@ void UiRenderer::AddImage(const Image& image, const UiDrawItem& item, const Plac
   }
 }
 
+void UiRenderer::AddPicture(const TextureHandle& picture, const UiDrawItem& item,
+                            const Placement& where) {
+  const Rect& r = item.rect;
+  const Vec3 corners[4] = {where.to_world.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}),
+                           where.to_world.MultiplyPoint3x4({r.xMax(), r.yMin(), 0}),
+                           where.to_world.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}),
+                           where.to_world.MultiplyPoint3x4({r.xMin(), r.yMax(), 0})};
+  // A texture's first row is its bottom one.
+  const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  batch_->Flush();
+  glBindTexture(GL_TEXTURE_2D, pictures_.Get(picture));
+  glUniform1i(program_.Uniform("u_mode"), kPictureMode);
+  batch_->AddQuad(corners, uv, item.color);
+  batch_->Flush();
+  glUniform1i(program_.Uniform("u_mode"), 0);
+  glBindTexture(GL_TEXTURE_2D, atlas_texture_);
+}
+
 void UiRenderer::AddText(const Text& text, const UiDrawItem& item, const Placement& where,
                          bool caret) {
   const Rect& r = item.rect;
@@ -315,7 +336,13 @@ void UiRenderer::DrawItems(World& world, bool world_space, const Matrix4& view_p
       ApplyClip(item.clip);
     }
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-      AddImage(*image, item, where);
+      TextureHandle picture =
+          image->sprite().empty() ? nullptr : TextureRegistry::Of(world).Find(image->sprite());
+      if (picture != nullptr && image->type() != Image::Type::kFilled) {
+        AddPicture(picture, item, where);
+      } else {
+        AddImage(*image, item, where);
+      }
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
       const InputField* field = text->gameObject().GetComponentInParent<InputField>();
       // The caret of the field being typed into blinks twice a second.
@@ -333,6 +360,7 @@ void UiRenderer::DrawItems(World& world, bool world_space, const Matrix4& view_p
 }
 
 void UiRenderer::DrawScreenCanvases(World& world, int width, int height) {
+  pictures_.Collect();
   glViewport(0, 0, width, height);
   DrawItems(world, false, PixelProjection(width, height));
 }

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/graphics/texture.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4.h"
 #include "engine/ui/rect.h"
 #include "render/shader_program.h"
+#include "render/texture_cache.h"
 #include "render/vertex_batch.h"
 
 namespace bs {
@@ -20,7 +22,9 @@ struct UiDrawItem;
 
 // Draws the World's interface: screen-space canvases over the whole screen in pixels, and
 // world-space canvases (labels above ships) into a camera's view. Images are filled rectangles
-// (with their fill amount, rounded corners smoothed over a pixel), texts come from the font atlas
+// (with their fill amount, rounded corners smoothed over a pixel), or, where an image's sprite
+// names a texture of the World's registry, that picture over the rectangle, tinted by the
+// image's colour; texts come from the font atlas
 // with their colour and bold runs, and canvas groups' transparency and widgets' state tints arrive
 // in each item's colour.
 class UiRenderer {
@@ -42,6 +46,8 @@ class UiRenderer {
 
   void DrawItems(World& world, bool world_space, const Matrix4& view_projection);
   void AddImage(const Image& image, const UiDrawItem& item, const Placement& where);
+  // The picture over the item's rectangle, drawn at once with its own texture.
+  void AddPicture(const TextureHandle& picture, const UiDrawItem& item, const Placement& where);
   // With caret, the typing position is shown after the text.
   void AddText(const Text& text, const UiDrawItem& item, const Placement& where, bool caret);
   void AddRect(const Rect& r, Color color, const Placement& where);
@@ -53,6 +59,7 @@ class UiRenderer {
   ShaderProgram program_;
   std::unique_ptr<VertexBatch> batch_;
   unsigned int atlas_texture_ = 0;
+  TextureCache pictures_;
   std::optional<Rect> current_clip_;
 };
 

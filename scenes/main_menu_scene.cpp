@@ -354,7 +354,7 @@ void BuildMainMenuScene(World& world) {
   menu->MusicSound3 = Sound(w, "MusicSound3", scripts, game_sounds::kMenuMusic3, true);
   BuildAmbience(w);
 
-  Canvas* canvas = ui::CreateCanvas(w, "MainMenu Canvas", kReference);
+  Canvas* canvas = ui::CreateFittedCanvas(w, "MainMenu Canvas", kReference);
   GameObject* root = &canvas->gameObject();
 
   // --- the main panel

@@ -24,6 +24,7 @@
 #include "game/control/battle_chat.h"
 #include "game/control/battle_screen_builder.h"
 #include "game/control/battle_widget_style.h"
+#include "game/control/screen_edges.h"
 #include "game/control/ui_battle.h"
 #include "game/effects/spinner.h"
 #include "game/effects/tips.h"
@@ -126,6 +127,7 @@ OnlineBattleParts BuildOnlineBattleParts(World& world, const OnlineBattleOptions
   StyledLabel(world, "MyName", &canvas, "", {-290, 320}, {200, 40}, 22)
       ->SetAlignment(TextAnchor::kMiddleLeft);
   parts.tips = BuildLoadingScreen(world, canvas, *scripts);
+  AnchorToNearEdges(canvas, kBattleScreenReference);
 
   parts.map = scripts->AddComponent<BattleMap>();
   parts.map->Maps = content::BattleMaps();

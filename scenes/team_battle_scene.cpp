@@ -8,6 +8,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "game/control/battle_screen_builder.h"
+#include "game/control/screen_edges.h"
 #include "game/control/ui_battle.h"
 #include "game/effects/earned_gold.h"
 #include "game/effects/particle_efects.h"
@@ -83,6 +85,8 @@ void BuildTeamBattleScene(World& world) {
   const OnlineBattleParts parts = BuildOnlineBattleParts(world);
   TeamUiBattle* table = BuildTeamTable(world, parts);
   BuildGoldFigures(world, parts);
+  // The gold counter goes to the top right corner of a long phone, as the screen's own widgets do.
+  AnchorToNearEdges(*parts.canvas, kBattleScreenReference);
 
   auto* controller = parts.scripts->AddComponent<TeamBattleController>();
   controller->NumberOfPlayers = settings.NumberOfPlayers;

@@ -12,6 +12,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "game/control/battle_screen_builder.h"
+#include "game/control/screen_edges.h"
 #include "game/control/ui_battle.h"
 #include "game/effects/tips.h"
 #include "game/offline/tutorial.h"
@@ -121,6 +123,7 @@ void BuildTutorialScene(World& world) {
     if (GameObject* button = hidden->get()) button->SetActive(false);
   }
   BindGunButtons(*tutorial);
+  AnchorToNearEdges(*parts.canvas, kBattleScreenReference);
 
   auto* controller = parts.scripts->AddComponent<BattleController>();
   controller->IsTutorialScene = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "apps/broadside/level_screenshot_script.h"
 #include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/screenshot_script.h"
 
@@ -47,7 +48,7 @@ const char* CommandLineUsage() {
   return "usage: broadside [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]\n"
          "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--prefs DIR]\n"
          "                 [--script NAME] [--open-urls] [--state-digest] [--autopilot]\n"
-         "                 [--chat TEXT]\n"
+         "                 [--chat TEXT] [--menu-press NAME]... [--leave-after-gold S]\n"
          "  --headless        run without a window on simulated time\n"
          "  --scene NAME      scene to load first (default MainMenu)\n"
          "  --seconds S       seconds to run: simulated at 60 frames a second when headless\n"
@@ -62,13 +63,21 @@ const char* CommandLineUsage() {
          "                    Sandbox battle (the scene unless --scene is given) aim,\n"
          "                    broadside, explosion, sinking-blast, sinking-wreckage or\n"
          "                    sinking-under; of the main menu controls, rewarded-video,\n"
-         "                    shipyard, upgrades or gun-shop\n"
+         "                    shipyard, upgrades or gun-shop; of an online battle chat-open;\n"
+         "                    of the team battle team-battle or team-results; of the campaign\n"
+         "                    level (\"BattleMap 1\") level-creatures or level-complete\n"
          "  --open-urls       open the game's links in the system browser (default: only log\n"
          "                    them; needs the window)\n"
          "  --state-digest    at the end, print a fingerprint of every ship's pose and health\n"
          "                    and every ball in flight over the whole run\n"
          "  --autopilot       an AI captain sails and fights the player's own ship\n"
-         "  --chat TEXT       send this chat line once, on first entering a battle room\n";
+         "  --chat TEXT       send this chat line once, on first entering a battle room\n"
+         "  --menu-press NAME tap the main menu's button of that name (ClickBattle,\n"
+         "                    ClickStartBattle, ...) on the run's first menu; given again,\n"
+         "                    the buttons are tapped in turn\n"
+         "  --leave-after-gold S\n"
+         "                    leave every battle S seconds after the captain's first gold in\n"
+         "                    it, through its leave button and YES\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -128,6 +137,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--chat") {
       if (!value(text) || text.empty()) return {std::nullopt, "--chat needs a line of text"};
       options.chat = text;
+    } else if (arg == "--menu-press") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--menu-press needs a button name"};
+      options.menu_presses.push_back(text);
+    } else if (arg == "--leave-after-gold") {
+      double seconds = 0.0;
+      if (!value(text) || !ParseSeconds(text, seconds)) {
+        return {std::nullopt, "--leave-after-gold needs a number of seconds from 0 to 86400"};
+      }
+      options.leave_after_gold = seconds;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--screenshot") {
@@ -138,9 +156,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options.prefs = text;
     } else if (arg == "--script") {
       if (!value(text) ||
-          (!ScreenshotScript::KindNamed(text) && !MenuScreenshotScript::KindNamed(text))) {
+          (!ScreenshotScript::KindNamed(text) && !MenuScreenshotScript::KindNamed(text) &&
+           !LevelScreenshotScript::KindNamed(text))) {
         return {std::nullopt, std::string("--script needs one of: ") + ScreenshotScript::Names() +
-                                  ", " + MenuScreenshotScript::Names()};
+                                  ", " + MenuScreenshotScript::Names() + ", " +
+                                  LevelScreenshotScript::Names()};
       }
       options.script = text;
     } else {
@@ -149,7 +169,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   // Each scripted moment belongs to its scene.
   if (!options.script.empty() && !have_scene) {
-    options.scene = MenuScreenshotScript::KindNamed(options.script) ? "MainMenu" : "Sandbox";
+    if (MenuScreenshotScript::KindNamed(options.script)) {
+      options.scene = "MainMenu";
+    } else if (LevelScreenshotScript::KindNamed(options.script)) {
+      options.scene = "BattleMap 1";
+    } else {
+      options.scene = "Sandbox";
+    }
   }
   if (have_seconds && have_frames) return {std::nullopt, "give --seconds or --frames, not both"};
   if (options.headless && !options.screenshot.empty()) {

@@ -40,6 +40,12 @@ struct CommandLine {
   bool autopilot = false;
   // A chat line sent once on first entering an online battle room; empty: none.
   std::string chat;
+  // Buttons of the run's first main menu tapped in turn, by widget name (--menu-press, given
+  // once per button).
+  std::vector<std::string> menu_presses;
+  // Every battle is left through its leave button and YES this many seconds after the captain's
+  // first gold in it (--leave-after-gold); none: the captain stays.
+  std::optional<double> leave_after_gold;
 };
 
 // The options, or an error text for the first one that is wrong.

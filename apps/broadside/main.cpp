@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "apps/broadside/battle_leave.h"
 #include "apps/broadside/client_settings.h"
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/headless_run.h"
+#include "apps/broadside/level_screenshot_script.h"
+#include "apps/broadside/menu_presses.h"
 #include "apps/broadside/menu_screenshot_script.h"
 #include "apps/broadside/run_seed.h"
 #include "apps/broadside/screenshot_script.h"
@@ -82,8 +85,14 @@ int main(int argc, char** argv) {
     std::cerr << "\n";
     return 2;
   }
+  if (!options.menu_presses.empty()) bs::MenuPresses::Add(world, options.menu_presses);
+  if (options.leave_after_gold) {
+    bs::BattleLeave::Add(world, static_cast<float>(*options.leave_after_gold));
+  }
   if (auto menu_kind = bs::MenuScreenshotScript::KindNamed(options.script)) {
     bs::MenuScreenshotScript::Add(world, *menu_kind);
+  } else if (auto level_kind = bs::LevelScreenshotScript::KindNamed(options.script)) {
+    bs::LevelScreenshotScript::Add(world, *level_kind);
   } else if (!options.script.empty()) {
     bs::ScreenshotScript::Add(world, *bs::ScreenshotScript::KindNamed(options.script));
   }

@@ -14,6 +14,7 @@
 #include "game/control/ui_battle.h"
 #include "game/core/game_data.h"
 #include "game/effects/particle_efects.h"
+#include "game/online/team_battle_controller.h"
 #include "game/ships/ship_controller.h"
 #include "game/weapons/gun.h"
 
@@ -47,6 +48,10 @@ constexpr float kUnderShown = 3.6f;
 // come in, and the picture taken a little later.
 constexpr float kChatAfterSailing = 8.0f;
 constexpr float kChatShown = 1.0f;
+// The team battle's ships have left their places and closed on each other; the results table
+// has come up over the stopped battle.
+constexpr float kTeamBattleShown = 20.0f;
+constexpr float kTeamResultsShown = 2.0f;
 
 }  // namespace
 
@@ -58,11 +63,14 @@ std::optional<ScreenshotScript::Kind> ScreenshotScript::KindNamed(std::string_vi
   if (name == "sinking-wreckage") return Kind::kSinkingWreckage;
   if (name == "sinking-under") return Kind::kSinkingUnder;
   if (name == "chat-open") return Kind::kChatOpen;
+  if (name == "team-battle") return Kind::kTeamBattle;
+  if (name == "team-results") return Kind::kTeamResults;
   return std::nullopt;
 }
 
 const char* ScreenshotScript::Names() {
-  return "aim, broadside, explosion, sinking-blast, sinking-wreckage, sinking-under, chat-open";
+  return "aim, broadside, explosion, sinking-blast, sinking-wreckage, sinking-under, chat-open, "
+         "team-battle, team-results";
 }
 
 void ScreenshotScript::Add(World& world, Kind kind) {
@@ -164,12 +172,29 @@ void ScreenshotScript::OpenChat(GameObject& mine) {
   if (chat_opened_at_ >= 0.0f && now >= chat_opened_at_ + kChatShown) w.RequestQuit();
 }
 
+void ScreenshotScript::TeamMoment(GameObject& mine) {
+  World& w = world();
+  const float now = w.time().timeSinceLevelLoad();
+  if (kind == Kind::kTeamBattle) {
+    if (sailing_since_ < 0.0f && mine.activeInHierarchy()) sailing_since_ = now;
+    if (sailing_since_ >= 0.0f && now >= sailing_since_ + kTeamBattleShown) w.RequestQuit();
+    return;
+  }
+  const auto* battle = w.FindObjectOfType<TeamBattleController>();
+  if (game_over_at_ < 0.0f && battle != nullptr && battle->gameOver()) game_over_at_ = now;
+  if (game_over_at_ >= 0.0f && now >= game_over_at_ + kTeamResultsShown) w.RequestQuit();
+}
+
 void ScreenshotScript::Update() {
   World& w = world();
   const float now = w.time().timeSinceLevelLoad();
   GameObject* mine = GameData::Of(w).MY_SHIP;
   if (kind == Kind::kChatOpen) {
     if (mine != nullptr && mine->activeInHierarchy()) OpenChat(*mine);
+    return;
+  }
+  if (kind == Kind::kTeamBattle || kind == Kind::kTeamResults) {
+    if (mine != nullptr) TeamMoment(*mine);
     return;
   }
   if (now < kSettled || mine == nullptr || !mine->activeInHierarchy()) return;

@@ -24,6 +24,8 @@ class World;
 //                goes up, as its burning wreckage flies, and as the wreckage goes under
 //   "chat-open"  in an online battle: the CHAT button pressed once the captain's ship has sailed
 //                a while, the run ending with the chat's log open
+//   "team-battle"   in the team battle: the run ends once the ships have sailed a while
+//   "team-results"  in the team battle: the run ends with the results table shown after the end
 class ScreenshotScript : public Component {
  public:
   enum class Kind {
@@ -33,7 +35,9 @@ class ScreenshotScript : public Component {
     kSinkingBlast,
     kSinkingWreckage,
     kSinkingUnder,
-    kChatOpen
+    kChatOpen,
+    kTeamBattle,
+    kTeamResults
   };
 
   static std::optional<Kind> KindNamed(std::string_view name);
@@ -55,6 +59,7 @@ class ScreenshotScript : public Component {
   float SunkShown() const;
   void SinkFoe(GameObject& mine, GameObject& foe);
   void OpenChat(GameObject& mine);
+  void TeamMoment(GameObject& mine);
 
   bool finger_down_ = false;
   bool gun_chosen_ = false;
@@ -63,6 +68,7 @@ class ScreenshotScript : public Component {
   float sunk_at_ = -1.0f;
   float sailing_since_ = -1.0f;
   float chat_opened_at_ = -1.0f;
+  float game_over_at_ = -1.0f;
   // The foe once it is going down: the script leaves the other ships where they sail.
   Ref<GameObject> sunk_foe_;
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -34,6 +35,9 @@ float Canvas::scaleFactor() const {
   if (render_mode_ == RenderMode::kWorldSpace) return 1.0f;
   if (scale_mode_ == ScaleMode::kConstantPixelSize) return constant_scale_factor_;
   Vec2 screen = screenSize();
+  if (screen_match_mode_ == ScreenMatchMode::kExpand) {
+    return std::min(screen.x / reference_resolution_.x, screen.y / reference_resolution_.y);
+  }
   float log_width = std::log2(screen.x / reference_resolution_.x);
   float log_height = std::log2(screen.y / reference_resolution_.y);
   return std::exp2(Mathf::LerpUnclamped(log_width, log_height, match_));

@@ -53,6 +53,12 @@ Canvas* CreateCanvas(World& world, std::string name, Vec2 reference_resolution,
   return canvas;
 }
 
+Canvas* CreateFittedCanvas(World& world, std::string name, Vec2 reference_resolution) {
+  Canvas* canvas = CreateCanvas(world, std::move(name), reference_resolution);
+  canvas->SetScreenMatchMode(Canvas::ScreenMatchMode::kExpand);
+  return canvas;
+}
+
 RectTransform* CreateElement(World& world, std::string name, GameObject* parent, Vec2 position,
                              Vec2 size) {
   GameObject* object = world.CreateObject(std::move(name), parent);

@@ -32,6 +32,9 @@ void InstallUiSystems(World& world);
 // A screen-space canvas that scales with the screen from the reference resolution.
 Canvas* CreateCanvas(World& world, std::string name, Vec2 reference_resolution = {1280, 720},
                      float match_width_or_height = 0.5f);
+// A screen-space canvas on which the whole reference layout fits every screen, of any shape: it
+// scales by the screen's limiting side, and widgets anchored to its edges keep to the screen's.
+Canvas* CreateFittedCanvas(World& world, std::string name, Vec2 reference_resolution);
 RectTransform* CreateElement(World& world, std::string name, GameObject* parent, Vec2 position = {},
                              Vec2 size = {100, 100});
 Image* CreateImage(World& world, std::string name, GameObject* parent, Vec2 position, Vec2 size,

@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "game/accounts/account_keys.h"
 #include "game/accounts/backend_client.h"
@@ -62,6 +63,25 @@ void SetCell(GameObject* table, int row, std::string_view column, std::string te
 
 void SetShown(GameObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
+}
+
+// The table as the player sees it, one "rank name points" entry a row that shows a name, the
+// player's own row last: the log keeps what the boards showed.
+std::string ShownTable(GameObject* table) {
+  std::string shown;
+  for (int row = 0; row <= kPlayerRow; ++row) {
+    const Text* name = Cell(table, row, "Name");
+    const Text* score = Cell(table, row, "Score");
+    if (name == nullptr || name->text().empty()) continue;
+    const Text* rank = row == kPlayerRow ? Cell(table, row, "Rank") : nullptr;
+    // The player's own name is set off by a space inside its colour.
+    std::string plain = StripRichTextTags(name->text());
+    plain.erase(0, plain.find_first_not_of(' '));
+    if (!shown.empty()) shown += " | ";
+    shown += (rank != nullptr ? rank->text() : std::to_string(row + 1)) + " " + plain + " " +
+             (score != nullptr ? score->text() : "");
+  }
+  return shown;
 }
 
 }  // namespace
@@ -560,6 +580,9 @@ Routine LeaderboardClient::WaitForBoard(Board board) {
       SetCell(table, static_cast<int>(i), "Score", values[i]);
     }
   }
+  world().log().Info(
+      std::string(yearly ? "the yearly top ten shows: " : "the monthly top ten shows: ") +
+      ShownTable(table));
 }
 
 void LeaderboardClient::ShowInfoMsg(std::string text, float seconds) {

@@ -19,6 +19,7 @@
 #include "game/control/battle_buttons.h"
 #include "game/control/battle_widget_style.h"
 #include "game/control/new_ui_controller.h"
+#include "game/control/screen_edges.h"
 #include "game/control/ui_battle.h"
 #include "game/core/battle_bonus.h"
 #include "game/effects/earned_gold.h"
@@ -27,7 +28,7 @@
 namespace bs {
 namespace {
 
-constexpr Vec2 kReference{1280, 720};
+constexpr Vec2 kReference = kBattleScreenReference;
 constexpr Vec2 kBattleButtonSize{120, 120};
 constexpr int kScoreRows = 10;
 // Gold figures that can fly at once, and the counter's pulse when one arrives.
@@ -135,7 +136,7 @@ void BuildGoldCounter(World& w, GameObject* root) {
 }
 
 GameObject* BuildShared(World& w, BattleScreen* screen) {
-  Canvas* canvas = ui::CreateCanvas(w, "Battle Canvas", kReference);
+  Canvas* canvas = ui::CreateFittedCanvas(w, "Battle Canvas", kReference);
   GameObject* root = &canvas->gameObject();
 
   RectTransform* holder_rect = ui::CreateElement(w, "BattleButtons", root, {}, kReference);
@@ -324,6 +325,7 @@ UI_Battle* BuildBattleScreen(World& w, GameObject& scripts, const BattleScreenOp
   StyledLabel(w, "Text", loading_ad, "LOADING", {}, {400, 80}, 40)
       ->SetAlignment(TextAnchor::kMiddleCenter);
   screen->LoadingAd = loading_ad;
+  AnchorToNearEdges(*root, kReference);
   return screen;
 }
 
@@ -336,6 +338,7 @@ NewUi_Controller* BuildLevelScreen(World& w, GameObject& scripts) {
   OnClick(StyledButton(w, "Home", root, "HOME", {-400, 320}, {140, 60}),
           [screen] { screen->Home(); });
   screen->LeaveTheGame->transform().SetAsLastSibling();
+  AnchorToNearEdges(*root, kReference);
   return screen;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/vec2.h"
+
 namespace bs {
 
 class GameObject;
@@ -21,6 +23,10 @@ class World;
 // "GameInfoNextMapTime"), "PingIsToHigh" and the "Bonuses"
 // panel of "YearlyBonus", "MatchBonus" and "MonthlyBonus" with icons "1".."8"; with
 // skip_button, the tutorial's "Skip". The level screen adds "Restart" and "Home".
+// The widgets near the screen's sides are tied to those sides (AnchorToNearEdges), so that they
+// go out to the sides of a long phone; scenes that add widgets of their own tie them the same way.
+inline constexpr Vec2 kBattleScreenReference{1280, 720};
+
 struct BattleScreenOptions {
   bool skip_button = false;
 };

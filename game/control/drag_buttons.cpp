@@ -4,6 +4,7 @@
 #include "engine/math/mathf.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/control/default_button_place.h"
 #include "game/data/pref_keys.h"
 #include "game/data/secure_prefs.h"
 
@@ -37,24 +38,11 @@ void DragButtons::Start() {
   if (rect == nullptr) return;
   Canvas* canvas = GetComponentInParent<Canvas>();
   offSet = canvas != nullptr ? canvas->size() : Vec2{};
-  const float W = offSet.x;
-  const float H = offSet.y;
   const Vec2 layout = rect->size();
-  const float w = layout.x;
-  const float h = layout.y;
   if (ValueX() != pref_keys::kButtonPositionDefault) {
     rect->SetAnchoredPosition({ValueX(), ValueY()});
-  } else {
-    const float y = h / 2 - H / 2;
-    if (Key == "ButtonLongRange") {
-      rect->SetAnchoredPosition({w / 2 - W / 2, y});
-    } else if (Key == "ShortRangeRightBtn") {
-      rect->SetAnchoredPosition({W / 2 - w / 2, y});
-    } else if (Key == "LongRangBtn") {
-      rect->SetAnchoredPosition({W / 2 - 1.5f * w, y});
-    } else if (Key == "ShortRangeLeftBtn") {
-      rect->SetAnchoredPosition({W / 2 - 2.5f * w, y});
-    }
+  } else if (std::optional<Vec2> place = DefaultButtonPlace(Key, offSet, layout)) {
+    rect->SetAnchoredPosition(*place);
   }
   rectSize = layout;
   size = SecurePrefs::GetFloat(world(), pref_keys::kBTN_SIZE);

@@ -85,6 +85,8 @@ void EarnedGold::Credit(int amount) {
   SecurePrefs::SetInt(w, keys.monthly,
                       SecurePrefs::GetInt(w, keys.monthly, pref_keys::kPointsDefault) + amount);
   GameData::Of(w).IsSaveScore = true;
+  w.log().Info("gold earned: " + std::to_string(amount) + "; " + keys.yearly + " points " +
+               std::to_string(SecurePrefs::GetInt(w, keys.yearly, pref_keys::kPointsDefault)));
 }
 
 }  // namespace bs

@@ -3,8 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "content/adverts/advert_pictures.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/graphics/png_picture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -20,6 +22,7 @@ constexpr Vec2 kReference{1280, 720};
 constexpr int kAdvertSortingOrder = 100;
 const Color kCover{0.01f, 0.03f, 0.07f, 0.96f};
 const Color kPoster{0.1f, 0.3f, 0.45f, 1.0f};
+const Color kTitleBand{0.0f, 0.02f, 0.06f, 0.62f};
 const Color kBannerColor{0.05f, 0.12f, 0.22f, 0.92f};
 const Color kButtonColor{0.85f, 0.55f, 0.12f, 0.95f};
 
@@ -62,7 +65,7 @@ constexpr BannerPlace kBannerPlaces[] = {
 
 AdvertPanel* AdvertPanel::Build(World& w) {
   ui::InstallUiSystems(w);
-  Canvas* canvas = ui::CreateCanvas(w, "Advert Canvas", kReference);
+  Canvas* canvas = ui::CreateFittedCanvas(w, "Advert Canvas", kReference);
   canvas->SetSortingOrder(kAdvertSortingOrder);
   GameObject* root = &canvas->gameObject();
   w.DontDestroyOnLoad(root);
@@ -75,7 +78,11 @@ AdvertPanel* AdvertPanel::Build(World& w) {
   Image* picture = ui::CreateImage(w, "AdvertPicture", screen, {0, 60}, {720, 360}, kPoster);
   picture->SetCornerRadius(18.0f);
   panel->Picture = picture;
-  panel->Title = Caption(w, "AdvertTitle", &picture->gameObject(), "", {}, {680, 200}, 34);
+  panel->Pictures = kAdvertPictures;
+  // The title on a dark band across the picture's foot, readable over sea and sky alike.
+  Image* band = ui::CreateImage(w, "AdvertTitleBand", &picture->gameObject(), {0, -125}, {720, 110},
+                                kTitleBand);
+  panel->Title = Caption(w, "AdvertTitle", &band->gameObject(), "", {}, {680, 100}, 30);
   panel->Countdown = Caption(w, "RewardCountdown", screen, "", {0, -190}, {600, 50}, 28);
   Button* visit = PanelButton(w, "VisitAdvert", screen, "FIND OUT MORE", {0, -270}, {320, 70});
   visit->onClick().AddListener([panel] { panel->ClickVisit(); });
@@ -104,7 +111,7 @@ bool AdvertPanel::Show(Showing showing) {
   earned_ = false;
   current_ = std::move(showing);
   if (Text* title = Title.get()) title->SetText(current_.advert.title);
-  if (Image* picture = Picture.get()) picture->SetSprite(current_.advert.picture);
+  ShowPicture(current_.advert.picture);
   if (GameObject* screen = Screen.get()) {
     screen->SetActive(true);
     screen->transform().SetAsLastSibling();
@@ -115,6 +122,23 @@ bool AdvertPanel::Show(Showing showing) {
     StartRoutine("Advert", InterstitialRoutine());
   }
   return true;
+}
+
+void AdvertPanel::ShowPicture(const std::string& name) {
+  Image* picture = Picture.get();
+  if (picture == nullptr) return;
+  picture->SetSprite("");
+  picture->SetColor(kPoster);
+  if (name.empty()) return;
+  std::string error = "the game has no such picture";
+  const std::optional<std::span<const std::uint8_t>> file = FindBundledFile(Pictures, name);
+  if (!file || png_picture::Register(world(), name, *file, error) == nullptr) {
+    world().log().Warn("advert picture \"" + name + "\": " + error + "; shown without it");
+    return;
+  }
+  picture->SetSprite(name);
+  // A picture shows in its own colours.
+  picture->SetColor(Color::white());
 }
 
 Routine AdvertPanel::InterstitialRoutine() {

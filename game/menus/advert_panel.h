@@ -2,8 +2,10 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 
+#include "engine/core/bundled_file.h"
 #include "engine/core/component.h"
 #include "engine/core/object_ref.h"
 #include "engine/routines/routine.h"
@@ -23,7 +25,9 @@ class Text;
 //   ("REWARD IN 15"); its close button is there from the start, and the reward is earned only
 //   when the countdown has run out ("REWARD EARNED"), never by closing early;
 // - banners are small panels at the four corners and a box, each showing one advert.
-// The advert's own button "VisitAdvert" opens its target in the system browser.
+// The advert's own button "VisitAdvert" opens its target in the system browser. The full-screen
+// panels show the advert's picture "AdvertPicture" from the pictures the game carries; one that
+// is missing or does not decode is logged, and the panel shows its plain poster instead.
 class AdvertPanel : public Component {
  public:
   static constexpr float kInterstitialCloseSeconds = 3.0f;
@@ -47,6 +51,8 @@ class AdvertPanel : public Component {
   Ref<Text> Countdown;
   Ref<Button> Close;
   std::array<Ref<GameObject>, 5> Banners;
+  // The pictures adverts name (the game's own by default).
+  std::span<const BundledFile> Pictures;
 
   // A canvas of its own at the root of the World, with the panel's widgets, kept through scene
   // loads.
@@ -62,6 +68,7 @@ class AdvertPanel : public Component {
   bool BannerShown(BannerPosition position) const;
 
  private:
+  void ShowPicture(const std::string& name);
   Routine InterstitialRoutine();
   Routine RewardedRoutine();
 

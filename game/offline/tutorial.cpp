@@ -20,6 +20,7 @@
 #include "game/data/pref_keys.h"
 #include "game/ships/ship_controller.h"
 #include "game/ships/ship_labels.h"
+#include "game/weapons/ball_long_range_path.h"
 #include "game/weapons/gun.h"
 #include "net/network_service.h"
 
@@ -57,6 +58,21 @@ Gun* DeckGunOf(GameObject& ship) {
   return nullptr;
 }
 
+// Shows or hides what an object draws, leaving it active: the gun buttons keep showing and hiding
+// the object itself as guns are chosen.
+void ShowLooks(GameObject& object, bool shown) {
+  for (Renderer* look : object.GetComponentsInChildren<Renderer>(true)) look->SetEnabled(shown);
+}
+
+// The deck gun's aim arc, drawn to the water under the sight, belongs to the aiming lesson.
+void ShowDeckGunArc(GameObject& ship, bool shown) {
+  Gun* deck = DeckGunOf(ship);
+  if (auto* arc =
+          deck != nullptr ? deck->GetComponentInChildren<BallLongRangePath>(true) : nullptr) {
+    ShowLooks(arc->gameObject(), shown);
+  }
+}
+
 // The touch that counts as the primary pointer this frame, if any.
 const Touch* PrimaryPointer(const Input& input) {
   return input.touchCount() > 0 ? &input.GetTouch(0) : nullptr;
@@ -80,6 +96,7 @@ Routine Tutorial::StartTutorial() {
   ship = mine.GetComponent<ShipController>();
   SetPlayerSailing(0.0f, kStartTurnRate);
   if (GameObject* range = FindPart(mine.transform(), kMaxRange)) range->SetActive(false);
+  ShowDeckGunArc(mine, false);
   co_await WaitSeconds{kStopSeconds};
   ShowStep("TUTORIAL\nTAP THE WATER TO SET SHIP'S DIRECTION.");
   PlayFinger(kTapClip);
@@ -129,12 +146,11 @@ void Tutorial::ShipTriggerEnter(GameObject& trigger) {
   SetShown(LrGun, true);
   if (ShipController* mine = ship.get()) {
     if (GameObject* range = FindPart(mine->transform(), kMaxRange)) range->SetActive(true);
+    ShowDeckGunArc(mine->gameObject(), true);
   }
   if (Camera* camera = Camera::Main(world())) {
     if (Transform* croshair = camera->transform().Find(kCroshair)) {
-      for (Renderer* look : croshair->gameObject().GetComponentsInChildren<Renderer>(true)) {
-        look->SetEnabled(true);
-      }
+      ShowLooks(croshair->gameObject(), true);
     }
   }
   StartRoutine("AimingLesson", AimingLesson());

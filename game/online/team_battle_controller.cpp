@@ -7,6 +7,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/ui/text.h"
 #include "game/ai/ai_crew.h"
+#include "game/ai/autopilot.h"
 #include "game/control/hud_controller.h"
 #include "game/control/my_camera.h"
 #include "game/control/ui_battle.h"
@@ -47,6 +48,29 @@ constexpr const char* kMyNameLabel = "MyName";
 
 ShipController* ControllerOf(GameObject* ship) {
   return ship != nullptr ? ship->GetComponent<ShipController>() : nullptr;
+}
+
+const char* TeamName(int team) {
+  return team == TeamBattleController::kTeamBlue ? "blue" : "red";
+}
+
+// The members' ids in team order, each after a space.
+std::string IdsText(const TeamList& team) {
+  std::string text;
+  for (const auto& member : team) text += " " + std::to_string(member->NetID);
+  return text;
+}
+
+// Each member's id with its points, kills and deaths, " id:points/kills/deaths", and "(left)"
+// after a captain who left the battle.
+std::string ResultsText(const TeamList& team) {
+  std::string text;
+  for (const auto& member : team) {
+    text += " " + std::to_string(member->NetID) + ":" + std::to_string(member->Score) + "/" +
+            std::to_string(member->Kills) + "/" + std::to_string(member->Deaths) +
+            (member->Left ? "(left)" : "");
+  }
+  return text;
 }
 
 }  // namespace
@@ -115,6 +139,9 @@ void TeamBattleController::OnJoinedRoom() {
   if (network == nullptr || view == nullptr) return;
   // The room's size is its creator's participant count.
   if (network->roomMaxPlayers() > 0) NumberOfPlayers = network->roomMaxPlayers();
+  w.log().Info("team battle: joined room \"" + network->roomName() + "\" as player " +
+               std::to_string(MyId()) + " for " + std::to_string(NumberOfPlayers) +
+               " participants" + (network->isMasterClient() ? ", the master" : ""));
   StopAllRoutines();
   showNetInfoMsg("", net_status::kNextFrame);
   if (UI_Battle* screen = ui_Battle.get()) screen->ShowGameInfoPnl(true);
@@ -154,6 +181,17 @@ void TeamBattleController::OnPlayerLeft(const net::NetPlayer& player) {
                    [&](const auto& participant) { return participant->NetID == player.actor_id; });
   if (gone != allPlayers.end()) allPlayers.erase(gone);
   UpdateList();
+  if (!teams_formed_ || game_over_) return;
+  // The captain's ship left with it and never sank; every peer hears of the leaving from the
+  // room as it hears of a sinking, and counts the ship as sunk for the end check.
+  for (const TeamList* team : {&TeamRed, &TeamBlue}) {
+    if (const auto member = FindParticipant(*team, player.actor_id)) {
+      member->Left = true;
+      world().log().Info("team battle: player " + std::to_string(player.actor_id) +
+                         " left the battle; its ship counts as sunk");
+    }
+  }
+  CheckForWinGame();
 }
 
 // --- the gathering
@@ -223,6 +261,8 @@ void TeamBattleController::updateMyData(int netId, const std::string& myName,
     return;
   }
   allPlayers.push_back(std::make_shared<TeamPlayerData>(netId, myName, shipsName, isAi));
+  log.Info("team battle: participant " + std::to_string(netId) + " \"" + myName + "\" on \"" +
+           shipsName + "\" listed; " + ListedText());
   UpdateList();
   if (static_cast<int>(allPlayers.size()) == NumberOfPlayers) {
     StartRoutine("startGameCounter", startGameCounter());
@@ -239,7 +279,13 @@ void TeamBattleController::removeAi(int netId, const net::MessageInfo& info) {
     return;
   }
   allPlayers.erase(gone);
+  world().log().Info("team battle: AI participant " + std::to_string(netId) +
+                     " taken off the list; " + ListedText());
   UpdateList();
+}
+
+std::string TeamBattleController::ListedText() const {
+  return std::to_string(allPlayers.size()) + " of " + std::to_string(NumberOfPlayers);
 }
 
 void TeamBattleController::UpdateList() {
@@ -283,6 +329,8 @@ void TeamBattleController::sincTeams(const std::vector<int>& teamRedID,
   };
   TeamRed = members(teamRedID);
   TeamBlue = members(teamBlueID);
+  log.Info("team battle: the teams are formed; red:" + IdsText(TeamRed) +
+           " | blue:" + IdsText(TeamBlue));
   if (TeamUiBattle* table = teamUi.get()) table->ShowTeamColor(TeamRed, TeamBlue, MyId());
   if (!IsMaster()) return;
   SetOutTeam(kTeamRed, TeamRed);
@@ -363,13 +411,22 @@ void TeamBattleController::startGame(int team, int spawnIndex, const net::Messag
   if (auto* stats = ship->GetComponent<ShipGameStats>()) {
     stats->SetMyNameAndTeam(data.MY_SHIP_NAME, team, MyId());
   }
+  AutopilotShip(w, *ship);
+  w.log().Info(std::string("team battle: this ship sets out for ") + TeamName(team) + " on place " +
+               std::to_string(spawnIndex));
   const double d = std::clamp(network->time() - info.timestamp, 0.0, kLongestTransit);
   StartRoutine("startGameCor", startGameCor(d));
 }
 
 Routine TeamBattleController::startGameCor(double d) {
   co_await WaitSeconds{static_cast<float>(d) + kStartDelay};
-  if (ShipController* mine = ControllerOf(my_ship_.get())) mine->ActivateShip();
+  if (ShipController* mine = ControllerOf(my_ship_.get())) {
+    mine->ActivateShip();
+    if (net::NetworkService* network = Network()) {
+      world().log().Info("team battle: the ship sails at network time " +
+                         std::to_string(network->time()));
+    }
+  }
   if (IsMaster()) {
     const std::vector<GameObject*> ships = GameData::Of(world()).ALL_SHIPS;
     for (GameObject* ship : ships) {
@@ -412,6 +469,8 @@ void TeamBattleController::endGame(int winner) {
   winning_team_ = winner;
   w.log().Info(std::string("team battle: the game is over, ") +
                (winner == kTeamRed ? TeamUiBattle::kRedWins : TeamUiBattle::kBlueWins));
+  w.log().Info("team battle: red ends with" + ResultsText(TeamRed) + " | blue ends with" +
+               ResultsText(TeamBlue));
   const std::vector<GameObject*> ships = GameData::Of(w).ALL_SHIPS;
   for (GameObject* ship : ships) {
     if (ShipController* controller = ControllerOf(ship)) controller->MapEnd();
@@ -470,6 +529,11 @@ void TeamBattleController::showNetInfoMsg(const std::string& msg, float shownTim
 
 void TeamBattleController::deleteNetMsg() {
   HideStatusText(NetMsg.get(), ui_Battle.get(), true);
+}
+
+void TeamBattleController::OnMasterClientChanged(const net::NetPlayer& new_master) {
+  world().log().Info("team battle: the master is now player " +
+                     std::to_string(new_master.actor_id) + (IsMaster() ? " (this peer)" : ""));
 }
 
 void TeamBattleController::OnFailedToConnect(net::ConnectFailure cause) {

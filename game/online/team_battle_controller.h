@@ -111,6 +111,7 @@ class TeamBattleController : public Component,
   void OnJoinedRoom() override;
   void OnPlayerJoined(const net::NetPlayer& player) override;
   void OnPlayerLeft(const net::NetPlayer& player) override;
+  void OnMasterClientChanged(const net::NetPlayer& new_master) override;
   void OnFailedToConnect(net::ConnectFailure cause) override;
   void OnDisconnected() override;
   void OnUserLimitReached() override;
@@ -129,6 +130,8 @@ class TeamBattleController : public Component,
 
   void CreateTeamRoom();
   void UpdateList();
+  // "K of N": the participants listed here of those the game gathers.
+  std::string ListedText() const;
   void AddAiParticipant();
   void FormTeams();
   void SetOutTeam(int team, const TeamList& members);

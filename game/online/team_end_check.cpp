@@ -7,7 +7,7 @@ namespace {
 
 bool AllSunk(const TeamList& team) {
   return std::all_of(team.begin(), team.end(),
-                     [](const auto& member) { return member->Deaths >= 1; });
+                     [](const auto& member) { return member->Deaths >= 1 || member->Left; });
 }
 
 }  // namespace

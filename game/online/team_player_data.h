@@ -10,7 +10,8 @@ namespace bs {
 // One participant of a team battle as every peer lists it: a human (its actor id) or an AI
 // participant (a negative id, named "Ai"), the ship it sails and how strong that ship counts
 // when the teams are balanced, and its points, kills and deaths of the game, which the ships'
-// statistics keep up to date.
+// statistics keep up to date. A captain who leaves the room once the teams are formed takes the
+// ship along without a death, and counts as sunk from then on.
 struct TeamPlayerData {
   TeamPlayerData(int net_id, std::string my_name, std::string ships_name, bool is_ai);
 
@@ -22,6 +23,7 @@ struct TeamPlayerData {
   int Score = 0;
   int Kills = 0;
   int Deaths = 0;
+  bool Left = false;
 };
 
 // A list of participants: the room's, or a team's. A team holds the very records of the room's

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/graphics/texture_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -166,6 +167,39 @@ TEST_F(UiRenderTest, FilledImageShowsOnlyItsFillAmount) {
   int ry = static_cast<int>(c.center().y);
   EXPECT_GT(PixelAt(shot, static_cast<int>(c.xMin() + c.width * 0.8f), ry).g, 0.9f);
   EXPECT_LT(PixelAt(shot, static_cast<int>(c.xMin() + c.width * 0.2f), ry).g, 0.05f);
+}
+
+TEST_F(UiRenderTest, AnImageNamingARegisteredPictureShowsItUprightAndAnUnknownNameItsColour) {
+  UiScene scene = NewUiScene();
+  // Rows from the bottom: red and green below, blue and white above.
+  TextureRegistry::Of(*scene.world)
+      .Register("quarters", 2, 2,
+                {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+  Image* picture = CreateImage(*scene.world, "Picture", &scene.canvas->gameObject(), {-300, 0},
+                               {400, 400}, Color::white());
+  picture->SetSprite("quarters");
+  Image* plain = CreateImage(*scene.world, "Plain", &scene.canvas->gameObject(), {300, 0},
+                             {400, 400}, Color::green());
+  plain->SetSprite("no such picture");
+  scene.world->Step(1.0f / 60.0f);
+  Screenshot shot = Draw(*scene.world);
+
+  const Rect r = picture->rectTransform()->screenRect();
+  auto quarter = [&](float u, float v) {
+    return PixelAt(shot, static_cast<int>(r.xMin() + r.width * u),
+                   static_cast<int>(r.yMin() + r.height * v));
+  };
+  EXPECT_TRUE(IsRedInk(quarter(0.25f, 0.25f))) << "bottom left";
+  EXPECT_GT(quarter(0.75f, 0.25f).g, 0.9f) << "bottom right";
+  EXPECT_LT(quarter(0.75f, 0.25f).r, 0.1f) << "bottom right";
+  EXPECT_TRUE(IsBlueInk(quarter(0.25f, 0.75f))) << "top left";
+  EXPECT_GT(quarter(0.75f, 0.75f).r + quarter(0.75f, 0.75f).g + quarter(0.75f, 0.75f).b, 2.7f)
+      << "top right";
+  const Rect p = plain->rectTransform()->screenRect();
+  const Color middle =
+      PixelAt(shot, static_cast<int>(p.center().x), static_cast<int>(p.center().y));
+  EXPECT_GT(middle.g, 0.9f);
+  EXPECT_LT(middle.r, 0.05f);
 }
 
 TEST_F(UiRenderTest, RoundedCornersAreCutAndTheirEdgeFadesOverAboutAPixel) {

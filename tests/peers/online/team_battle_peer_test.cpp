@@ -123,12 +123,7 @@ TEST(TeamBattlePeers, TwoCaptainsAndAiParticipantsFormBalancedTeamsThatEveryPeer
 
 TEST(TeamBattlePeers, SinkingOneTeamEndsTheGameOnEveryPeerWithTheSameWinner) {
   TeamRoom room(4);
-  room.Add();
-  room.Add();
-  ASSERT_TRUE(room.Enter(0));
-  ASSERT_TRUE(room.Enter(1));
-  ASSERT_TRUE(
-      room.StepUntil([&] { return room.AllShipsSailing(0, 4) && room.AllShipsSailing(1, 4); }, 60));
+  ASSERT_TRUE(room.TwoCaptainsSailing(4));
   room.SinkTeam(0, 1);
   room.StepSeconds(1.0);
   for (std::size_t p = 0; p < 2; ++p) {
@@ -140,6 +135,27 @@ TEST(TeamBattlePeers, SinkingOneTeamEndsTheGameOnEveryPeerWithTheSameWinner) {
     for (const auto& member : c.TeamBlue) EXPECT_EQ(member->Deaths, 1) << p;
     for (const auto& member : c.TeamRed) EXPECT_EQ(member->Deaths, 0) << p;
   }
+}
+
+// The captain's ship leaves with it, unsunk; the game must still end once the rest of its team
+// has gone down.
+TEST(TeamBattlePeers, ACaptainWhoLeavesTheBattleCountsAsSunkAndItsTeamCanLose) {
+  TeamRoom room(4);
+  ASSERT_TRUE(room.TwoCaptainsSailing(4));
+  const int leaver = room.net(1).player().actor_id;
+  const int team = room.ShipOf(0, leaver)->Team;
+  room.SinkTeam(0, team, leaver);
+  room.StepSeconds(1.0);
+  TeamBattleController& stays = room.controller(0);
+  ASSERT_FALSE(stays.gameOver()) << "the leaver's ship still sails";
+  room.peers.RemovePeer(1);
+  ASSERT_TRUE(room.StepUntil([&] { return stays.gameOver(); }, 5));
+  EXPECT_EQ(stays.winningTeam(), 1 - team);
+  const TeamList& losers = team == 0 ? stays.TeamRed : stays.TeamBlue;
+  const auto gone = FindParticipant(losers, leaver);
+  ASSERT_NE(gone, nullptr) << "the leaver stays on its team's results";
+  EXPECT_TRUE(gone->Left);
+  EXPECT_EQ(gone->Deaths, 0);
 }
 
 TEST(TeamBattlePeers, TheMasterLeavingDuringTheGatheringLetsTheNewMasterFinishIt) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,12 +101,13 @@ class TeamRoom {
            std::all_of(ships.begin(), ships.end(), [](GameObject* ship) { return Sailing(*ship); });
   }
 
-  // Every ship of the team goes down by its controlling peer's word.
-  void SinkTeam(std::size_t any_peer, int team) {
+  // Every ship of the team but the spared participant's goes down by its controlling peer's
+  // word.
+  void SinkTeam(std::size_t any_peer, int team, std::optional<int> spared = std::nullopt) {
     const std::vector<GameObject*> ships = data(any_peer).ALL_SHIPS;
     for (GameObject* ship : ships) {
       auto* controller = ship->GetComponent<ShipController>();
-      if (controller->Team != team) continue;
+      if (controller->Team != team || controller->NetID == spared) continue;
       const std::int32_t id = controller->ViewId();
       for (std::size_t p = 0; p < peers.size(); ++p) {
         if (!peers.alive(p)) continue;
@@ -116,6 +118,17 @@ class TeamRoom {
         }
       }
     }
+  }
+
+  // Two captains enter the room one after the other; true once every ship of the game sails on
+  // both peers.
+  bool TwoCaptainsSailing(std::size_t participants) {
+    Add();
+    Add();
+    return Enter(0) && Enter(1) &&
+           StepUntil(
+               [&] { return AllShipsSailing(0, participants) && AllShipsSailing(1, participants); },
+               60);
   }
 
   void StepSeconds(double seconds) { peers.StepSeconds(seconds, kTeamFrame); }

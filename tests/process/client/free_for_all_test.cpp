@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/process/client/log_lines.h"
 #include "tests/process/client/rooms_and_clients.h"
 
 namespace bs {
@@ -28,13 +28,6 @@ class FreeForAll : public RoomsAndClients {
   }
 };
 
-// The number after the text in the line, or -1.
-int NumberAfter(const std::string& line, const std::string& text) {
-  const std::size_t at = line.find(text);
-  if (at == std::string::npos) return -1;
-  return std::atoi(line.c_str() + at + text.size());
-}
-
 // The captain's actor id, once it is in the room.
 int ActorOf(ClientProcess& captain) {
   return NumberAfter(captain.WaitForLine("battle: joined room ", 15.0), " as player ");
@@ -54,18 +47,6 @@ std::vector<std::string> Scoreboard(const std::string& line) {
   entries.push_back(rest);
   std::sort(entries.begin(), entries.end());
   return entries;
-}
-
-// The lines holding text, from the first one holding after on.
-std::vector<std::string> LinesAfter(ClientProcess& captain, const std::string& after,
-                                    const std::string& text) {
-  std::vector<std::string> found;
-  bool started = after.empty();
-  for (const std::string& line : captain.lines()) {
-    started = started || line.find(after) != std::string::npos;
-    if (started && line.find(text) != std::string::npos) found.push_back(line);
-  }
-  return found;
 }
 
 // The first captain makes the room and fills it with four to eight AI ships; captains join until

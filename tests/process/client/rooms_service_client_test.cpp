@@ -130,12 +130,7 @@ std::vector<std::unique_ptr<WsTestClient>> FillTheRoomOn(ServerProcess& server) 
 // Three servers: a full room on the first, a room on the second with a player sent there by the
 // third. The first killed, its player sees "DISCONNECTED"; the second's players go on, and a new
 // run of the game (the player coming back) is sent to the room that still runs.
-// Off for now: about one run in eight, the full room on the first server is still listed with a
-// free place, so the second server sends the probe there instead of answering that no room has
-// space, and the test stops at its first join. The killed server's players and the survivors are
-// what it then goes on to show.
-TEST_F(RoomsServiceClients,
-       DISABLED_KillingOneRoomServerEndsOnlyItsRoomsAndItsPlayersCanJoinAgain) {
+TEST_F(RoomsServiceClients, KillingOneRoomServerEndsOnlyItsRoomsAndItsPlayersCanJoinAgain) {
   // The test players never speak after joining, and nine joining at once make the master answer
   // each of them at once, past the message rate a player may send: neither must end the room
   // before the server is killed.

@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/adverts/advert_pictures.h"
+#include "engine/graphics/png_picture.h"
+#include "engine/graphics/texture_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/accounts/utc_clock.h"
 #include "game/data/player_stats.h"
 #include "game/data/pref_keys.h"
@@ -86,6 +90,8 @@ TEST(HouseAdverts, AnAdvertFromTheBackendIsShownClosableAfterAFewSecondsAndCount
   scene.world.StepSeconds(0.9f);
   EXPECT_TRUE(scene.Shown("AdvertScreen"));
   EXPECT_EQ(scene.TextOf("AdvertTitle"), "THE EMPRESS AWAITS");
+  EXPECT_EQ(scene.world.Find("AdvertPicture")->GetComponent<Image>()->sprite(), "advert-empress")
+      << "the picture the backend names";
   EXPECT_FALSE(scene.Shown("CloseAdvert")) << "an interstitial is closable after a few seconds";
   EXPECT_FALSE(house->IsInterstitialLoaded());
   ASSERT_TRUE(scene.driver.Click("VisitAdvert"));
@@ -113,6 +119,60 @@ TEST(HouseAdverts, AnAdvertFromTheBackendIsShownClosableAfterAFewSecondsAndCount
                                       "AdvertShown rewarded A", "AdvertCompleted rewarded A"}));
   EXPECT_EQ(scene.http->requests().back().url.find("after=7") != std::string::npos, true)
       << "the next advert is the one after the last shown";
+}
+
+TEST(AdvertPictures, EveryAdvertTheGameNamesHasAPictureThatDecodes) {
+  World world;
+  for (const char* name : {"advert-team-battle", "advert-empress", "advert-friends",
+                           "advert-etruscan", "advert-free-for-all", "advert-top-ten"}) {
+    const auto file = FindBundledFile(kAdvertPictures, name);
+    ASSERT_TRUE(file) << name;
+    std::string error;
+    const TextureHandle picture = png_picture::Register(world, name, *file, error);
+    ASSERT_NE(picture, nullptr) << name << ": " << error;
+    EXPECT_EQ(picture->width, 720) << name;
+    EXPECT_EQ(picture->height, 360) << name;
+  }
+}
+
+// A rewarded video's panel holds the advert's picture; a picture the game lacks or cannot read
+// leaves the plain poster, with a log line, and the advert plays on.
+TEST(AdvertPictures, ThePanelHoldsTheAdvertsPictureAndOneThatDoesNotLoadIsLeftOut) {
+  MenuScene scene;
+  auto& panel = *scene.world.Find("Advert Canvas")->GetComponent<AdvertPanel>();
+  const std::span<const std::uint8_t> empress = *FindBundledFile(kAdvertPictures, "advert-empress");
+  const BundledFile torn[] = {{"advert-torn", empress.first(200)}};
+  const struct {
+    const char* picture;
+    std::span<const BundledFile> pictures;
+    const char* logged;
+  } kCases[] = {
+      {"advert-empress", kAdvertPictures, nullptr},
+      {"advert-kraken", kAdvertPictures,
+       "advert picture \"advert-kraken\": the game has no such picture; shown without it"},
+      {"advert-torn", torn, "advert picture \"advert-torn\": unreadable PNG"},
+  };
+  for (const auto& c : kCases) {
+    panel.Pictures = c.pictures;
+    ASSERT_TRUE(panel.Show(
+        {.advert = {"A TITLE", c.picture, "https://broadside.invalid/"}, .rewarded = true}))
+        << c.picture;
+    scene.world.StepSeconds(1.5f);
+    EXPECT_TRUE(scene.Shown("AdvertPicture")) << c.picture;
+    const Image& picture = *scene.world.Find("AdvertPicture")->GetComponent<Image>();
+    const TextureHandle texture = TextureRegistry::Of(scene.world).Find(c.picture);
+    if (c.logged == nullptr) {
+      EXPECT_EQ(picture.sprite(), c.picture);
+      ASSERT_NE(texture, nullptr) << c.picture;
+      EXPECT_EQ(texture->width, 720);
+    } else {
+      EXPECT_EQ(picture.sprite(), "") << c.picture;
+      EXPECT_EQ(texture, nullptr) << c.picture;
+      EXPECT_TRUE(scene.world.log().Contains(c.logged)) << c.picture;
+    }
+    EXPECT_EQ(scene.TextOf("RewardCountdown"), "REWARD IN 14") << c.picture;
+    ASSERT_TRUE(scene.driver.Click("CloseAdvert")) << scene.driver.lastError();
+  }
 }
 
 TEST(AdvertBanner, TheMenusBannerComesTwoSecondsAfterItsStart) {

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/line_renderer.h"
 #include "engine/graphics/renderer.h"
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
@@ -27,6 +29,7 @@
 #include "game/core/game_data.h"
 #include "game/offline/tutorial.h"
 #include "game/ships/ship_controller.h"
+#include "game/weapons/ball_long_range_path.h"
 #include "game/weapons/gun.h"
 #include "net/network_service.h"
 #include "scenes/scene_catalog.h"
@@ -109,6 +112,17 @@ struct TutorialWorld {
       if (gun->ThisGun == type) return *gun;
     }
     throw std::logic_error("the player's ship lacks a gun group");
+  }
+  // Ribbons of the deck gun's aim arc that are drawn this frame, and all of them.
+  std::pair<int, int> DeckGunArcDrawn() {
+    auto* arc = Group(Gun::GunType::LongRangeGun).GetComponentInChildren<BallLongRangePath>(true);
+    int drawn = 0;
+    int all = 0;
+    for (LineRenderer* ribbon : arc->gameObject().GetComponentsInChildren<LineRenderer>(true)) {
+      ++all;
+      if (ribbon->enabled() && ribbon->gameObject().activeInHierarchy()) ++drawn;
+    }
+    return {drawn, all};
   }
 
   // One drag of the player's finger that turns the active group's pivot by about these degrees
@@ -324,6 +338,30 @@ TEST(Tutorial, PlayedThroughByTouchesStepByStepToTutorialOver) {
   ASSERT_TRUE(tut.driver.Click("ClickLeaveTheGameYes")) << tut.driver.lastError();
   tut.world.StepSeconds(1.0f);
   EXPECT_EQ(tut.world.scenes().activeSceneIndex(), 0);
+}
+
+TEST(Tutorial, TheDeckGunsAimArcWaitsForTheAimingLessonLikeItsSight) {
+  TutorialWorld tut;
+  tut.world.StepSeconds(3.0f);
+  const auto [hidden, ribbons] = tut.DeckGunArcDrawn();
+  ASSERT_GT(ribbons, 0);
+  EXPECT_EQ(hidden, 0) << "no arc in the tap lesson";
+  EXPECT_TRUE(tut.Group(Gun::GunType::LongRangeGun)
+                  .GetComponentInChildren<BallLongRangePath>(true)
+                  ->gameObject()
+                  .activeInHierarchy())
+      << "the deck gun stays chosen, its arc unseen";
+
+  // Sunk and set out again before the first checkpoint, the ship chooses the deck gun afresh.
+  tut.Player().ApplyDamage(100000, 0);
+  tut.world.StepSeconds(10.5f);
+  ASSERT_TRUE(tut.Player().gameObject().activeSelf());
+  EXPECT_EQ(tut.DeckGunArcDrawn().first, 0) << "still none after a respawn";
+
+  tut.Lessons().ShipTriggerEnter(*tut.world.Find("1"));
+  tut.world.Step(kFrame);
+  EXPECT_EQ(tut.Step(), "TUTORIAL\nTAP AND DRAG TO AIM WITH YOUR GUNS.");
+  EXPECT_EQ(tut.DeckGunArcDrawn().first, ribbons) << "the aiming lesson shows every ribbon";
 }
 
 TEST(Tutorial, SkippingAsksFirstAndStoresTheTutorialAsDoneWithoutTheUsageEvent) {

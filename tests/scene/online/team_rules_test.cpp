@@ -131,5 +131,14 @@ TEST(TeamEndCheck, TheGameEndsWithTheLastShipOfEitherTeam) {
   EXPECT_EQ(WinningTeam(red, blue), 0) << "blue's last ship sank: red wins";
 }
 
+TEST(TeamEndCheck, ACaptainWhoLeftCountsAsSunk) {
+  TeamList red = Listed({1, -1});
+  TeamList blue = Listed({2, -2});
+  red[0]->Left = true;
+  EXPECT_EQ(WinningTeam(red, blue), std::nullopt) << "red's AI ship still sails";
+  red[1]->Deaths = 1;
+  EXPECT_EQ(WinningTeam(red, blue), 1);
+}
+
 }  // namespace
 }  // namespace bs

@@ -109,6 +109,24 @@ TEST_F(BackendSessionsTest, ExpiredSessionsMakeRoomBeforeLiveOnesAreDropped) {
   EXPECT_EQ(sessions.Find(fresh).status, Sessions::Status::kValid);
 }
 
+// Servers sharing one database: this one holds at most its bound of the sessions another started,
+// forgetting the oldest held, and every one of them stays valid in the database.
+TEST_F(BackendSessionsTest, SessionsLookedUpFromTheSharedDatabaseStayWithinTheBound) {
+  Sessions other(*storage_, clock_, 60'000, {.per_user = 10, .total = 10}, true);
+  Sessions here(*storage_, clock_, 60'000, {.per_user = 10, .total = 2}, true);
+  std::vector<std::string> ids;
+  for (int i = 0; i < 4; ++i) ids.push_back(other.Start("captain").session_id);
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& id : ids) {
+      EXPECT_EQ(here.Find(id).status, Sessions::Status::kValid) << "round " << round;
+      EXPECT_LE(here.Count(), 2u);
+    }
+  }
+  std::size_t stored = 0;
+  storage_->ForEachSession([&](const std::string&, const SessionRecord&) { ++stored; });
+  EXPECT_EQ(stored, 4u);
+}
+
 TEST(BackendPasswordHasherTest, StoresAnArgon2idHashThatVerifiesOnlyTheSamePassword) {
   PasswordHasher hasher(PasswordHasher::Limits::kMinimum);
   std::string hash = hasher.Hash("correct horse");

@@ -31,10 +31,21 @@ TEST(CommandLineTest, TheGameOpensOnTheMainMenuUnlessAnotherSceneIsNamed) {
   ParsedCommandLine scripted = ParseCommandLine({"--script", "aim"});
   ASSERT_TRUE(scripted.options) << scripted.error;
   EXPECT_EQ(scripted.options->scene, "Sandbox") << "the battle's moments are the Sandbox's";
-  for (const char* moment : {"rewarded-video", "shipyard", "upgrades", "gun-shop"}) {
-    ParsedCommandLine menu_moment = ParseCommandLine({"--script", moment});
-    ASSERT_TRUE(menu_moment.options) << moment << ": " << menu_moment.error;
-    EXPECT_EQ(menu_moment.options->scene, "MainMenu") << moment;
+  const struct {
+    const char* moment;
+    const char* scene;
+  } moments[] = {{"rewarded-video", "MainMenu"},     {"shipyard", "MainMenu"},
+                 {"upgrades", "MainMenu"},           {"gun-shop", "MainMenu"},
+                 {"level-creatures", "BattleMap 1"}, {"level-complete", "BattleMap 1"}};
+  for (const auto& [moment, scene] : moments) {
+    ParsedCommandLine scene_moment = ParseCommandLine({"--script", moment});
+    ASSERT_TRUE(scene_moment.options) << moment << ": " << scene_moment.error;
+    EXPECT_EQ(scene_moment.options->scene, scene) << moment;
+  }
+  for (const char* moment : {"team-battle", "team-results"}) {
+    ParsedCommandLine team_moment = ParseCommandLine({"--scene", "TeamBattle", "--script", moment});
+    ASSERT_TRUE(team_moment.options) << moment << ": " << team_moment.error;
+    EXPECT_EQ(team_moment.options->script, moment);
   }
 }
 
@@ -87,6 +98,39 @@ TEST(CommandLineTest, AChatLineIsSentOnlyWhenOneIsGiven) {
     ParsedCommandLine parsed = ParseCommandLine(bad);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.error, "--chat needs a line of text");
+  }
+}
+
+TEST(CommandLineTest, MenuPressesKeepTheirOrderAndTheLeaveWaitsForGoldOnlyWhenAsked) {
+  ParsedCommandLine staying = ParseCommandLine({"--headless"});
+  ASSERT_TRUE(staying.options);
+  EXPECT_TRUE(staying.options->menu_presses.empty());
+  EXPECT_FALSE(staying.options->leave_after_gold);
+
+  ParsedCommandLine round =
+      ParseCommandLine({"--headless", "--menu-press", "ClickBattle", "--menu-press",
+                        "ClickStartBattle", "--leave-after-gold", "2.5"});
+  ASSERT_TRUE(round.options) << round.error;
+  EXPECT_EQ(round.options->menu_presses,
+            (std::vector<std::string>{"ClickBattle", "ClickStartBattle"}));
+  EXPECT_EQ(round.options->leave_after_gold, 2.5);
+
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } kBad[] = {
+      {{"--menu-press"}, "--menu-press needs a button name"},
+      {{"--menu-press", ""}, "--menu-press needs a button name"},
+      {{"--leave-after-gold"}, "--leave-after-gold needs a number of seconds from 0 to 86400"},
+      {{"--leave-after-gold", "-1"},
+       "--leave-after-gold needs a number of seconds from 0 to 86400"},
+      {{"--leave-after-gold", "soon"},
+       "--leave-after-gold needs a number of seconds from 0 to 86400"},
+  };
+  for (const auto& bad : kBad) {
+    ParsedCommandLine parsed = ParseCommandLine(bad.args);
+    EXPECT_FALSE(parsed.options) << bad.args.back();
+    EXPECT_EQ(parsed.error, bad.error);
   }
 }
 

@@ -142,6 +142,44 @@ TEST(RectLayout, AnchorsPivotAndSizeGiveTheRectangleOnEveryScreen) {
   }
 }
 
+// Expanding fits the whole reference layout on every screen: the limiting side sets the scale
+// and the canvas is longer than the reference along the other; a corner-anchored element keeps
+// to the screen's corner.
+TEST(RectLayout, AnExpandingCanvasFitsTheWholeReferenceOnScreensOfEveryShape) {
+  struct ExpandCase {
+    const char* what;
+    Vec2 screen;
+    float scale;
+    Vec2 canvas;
+  };
+  const ExpandCase cases[] = {
+      {"16:9", {1280, 720}, 1.0f, {1280, 720}},
+      {"2.16:1 scales by the height", {1688, 780}, 780.0f / 720.0f, {1558.1538f, 720}},
+      {"4:3 scales by the width", {1024, 768}, 0.8f, {1280, 960}},
+      {"upright scales by the width", {780, 1688}, 780.0f / 1280.0f, {1280, 2770.0513f}},
+  };
+  for (const ExpandCase& c : cases) {
+    testing::UiTestWorld ui;
+    ui.input->SetScreenSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+    ui.canvas->SetScreenMatchMode(Canvas::ScreenMatchMode::kExpand);
+    RectTransform* corner = ui::CreateElement(ui.world, "Corner", ui.root, {-20, 20}, {100, 50});
+    corner->SetAnchors({1, 0}, {1, 0});
+    corner->SetPivot({1, 0});
+    RectTransform* edge = ui::CreateElement(ui.world, "Edge", ui.root, {-580, -300}, {120, 120});
+
+    EXPECT_NEAR(ui.canvas->scaleFactor(), c.scale, 1e-4f) << c.what;
+    EXPECT_NEAR(ui.canvas->size().x, c.canvas.x, 1e-2f) << c.what;
+    EXPECT_NEAR(ui.canvas->size().y, c.canvas.y, 1e-2f) << c.what;
+    const Rect r = corner->screenRect();
+    EXPECT_NEAR(r.x + r.width, c.screen.x - 20.0f * c.scale, 1e-2f) << c.what;
+    EXPECT_NEAR(r.y, 20.0f * c.scale, 1e-2f) << c.what;
+    // The reference layout's bottom-left button stays whole on the screen.
+    const Rect e = edge->screenRect();
+    EXPECT_GE(e.x, -1e-2f) << c.what;
+    EXPECT_GE(e.y, -1e-2f) << c.what;
+  }
+}
+
 TEST(RectLayout, ChildrenFollowTheirParentAndItsScale) {
   testing::UiTestWorld ui;
   RectTransform* parent = ui::CreateElement(ui.world, "Panel", ui.root, {0, 0}, {400, 200});
