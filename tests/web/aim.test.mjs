@@ -28,7 +28,7 @@ test('a finger held on a button leaves the aiming to another finger that drags t
   const before = await horizon();
   assert.ok(before !== null, 'the sky meets the sea');
 
-  const button = [0, width * 0.826, height * 0.95];  // DECK GUN, held down all along
+  const button = [0, width * 0.884, height * 0.92];  // DECK GUN, held down all along
   const aim = [1, width * 0.3, height * 0.55];  // open water
   await fingers('touchStart', [button]);
   await game.frames(3);

@@ -34,8 +34,8 @@ test('the page draws the Sandbox battle: sky above, sea below, the battle button
   const [sky, sea, rightGuns, turnLeft] = await areaColours(game.page, png, [
     [0.2, 0.12, 0.3, 0.22],    // open sky to the left of the health bar
     [0.25, 0.62, 0.4, 0.75],   // open water ahead of the ship, left of its sail
-    [0.87, 0.9, 0.95, 0.99],   // the right broadside's button
-    [0.07, 0.44, 0.14, 0.56],  // the turn-left button
+    [0.93, 0.88, 0.99, 0.98],  // the right broadside's button, in the bottom right corner
+    [0.025, 0.45, 0.075, 0.55],  // the turn-left button at the left side
   ]);
   const [skyR, skyG, skyB] = sky.mean;
   assert.ok(skyB > 180 && skyB > skyR + 30 && skyG > skyR, `sky is light blue: ${sky.mean}`);
@@ -61,7 +61,7 @@ test('tapping the leave button and then yes leaves the battle for the main menu'
     return r > 180 && b < 100 && r > g + 40;
   };
   // The X in the top right corner opens the leave dialog ...
-  await game.page.touchscreen.tap(width * 0.91, height * 0.015);
+  await game.page.touchscreen.tap(width * 0.96, height * 0.05);
   await game.frames(10);
   // ... whose YES sits left of the middle, below the question.
   await game.page.touchscreen.tap(width * 0.415, height * 0.6);
