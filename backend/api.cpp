@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -185,6 +186,17 @@ std::span<const Api::Endpoint> Api::Endpoints() {
       {"GET", "/metrics", &Api::MetricsText, kAnyone, kFast, kAnswers, "metrics"},
   };
   return kEndpoints;
+}
+
+bool Api::HasRoute(std::string_view target) {
+  try {
+    const RequestTarget parsed = ParseTarget(target);
+    return std::any_of(Endpoints().begin(), Endpoints().end(), [&parsed](const Endpoint& endpoint) {
+      return PathFits(endpoint.pattern, parsed.path);
+    });
+  } catch (const ApiError&) {
+    return false;
+  }
 }
 
 std::vector<std::string> Api::RouteNames() {

@@ -63,6 +63,9 @@ class Api {
     std::string_view metric;
   };
   static std::span<const Endpoint> Endpoints();
+  // Whether the target's path is one of the endpoints' (with any method); a target that does not
+  // parse is none of theirs.
+  static bool HasRoute(std::string_view target);
   // The endpoints' metric names, in the order of the table.
   static std::vector<std::string> RouteNames();
 

@@ -95,7 +95,8 @@ struct Shared {
         limits(max_connections, options.max_connections_per_address),
         body_limit(options.body_limit),
         idle_timeout(options.idle_timeout),
-        busy_idle_timeout(options.busy_idle_timeout) {}
+        busy_idle_timeout(options.busy_idle_timeout),
+        files(options.files) {}
 
   // Near the cap, or recently so, or recently out of descriptors.
   bool Busy() const {
@@ -114,6 +115,7 @@ struct Shared {
   std::size_t body_limit;
   std::chrono::milliseconds idle_timeout;
   std::chrono::milliseconds busy_idle_timeout;
+  const StaticFiles* files;
   std::atomic<SteadyClock::rep> busy_until{0};
   std::atomic<int> refusing{0};
 };
@@ -191,6 +193,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (!call.forwarded_for.empty()) call.forwarded_for += ',';
       call.forwarded_for += field->value();
     }
+    call.accept_encoding = std::string(request[http::field::accept_encoding]);
+    call.if_none_match = std::string(request[http::field::if_none_match]);
+    if (shared_.files != nullptr && !Api::HasRoute(call.target)) {
+      Send(shared_.files->Serve(call), keep_alive_);
+      return;
+    }
     Api::Reply reply = [self = shared_from_this()](HttpResponse response) {
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         self->Send(std::move(response), self->keep_alive_);
@@ -215,11 +223,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (answer.retry_after_s > 0) {
       out_.append("Retry-After: ").append(std::to_string(answer.retry_after_s)).append("\r\n");
     }
+    for (const auto& [name, value] : answer.headers) {
+      out_.append(name).append(": ").append(value).append("\r\n");
+    }
     if (!keep_alive) out_.append("Connection: close\r\n");
-    out_.append("Content-Length: ")
-        .append(std::to_string(answer.body.size()))
-        .append("\r\n\r\n")
-        .append(answer.body);
+    // A HEAD answer names the length of the body it leaves out.
+    out_.append("Content-Length: ").append(std::to_string(answer.body.size())).append("\r\n\r\n");
+    if (!answer.head) out_.append(answer.body);
     stream_.expires_after(shared_.idle_timeout);
     asio::async_write(stream_, asio::buffer(out_),
                       [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend/api.h"
+#include "backend/static_files.h"
 
 namespace bs::backend {
 
@@ -31,6 +32,9 @@ class HttpServer {
     std::size_t max_connections_per_address = 128;
     std::chrono::milliseconds idle_timeout{60'000};
     std::chrono::milliseconds busy_idle_timeout{5'000};
+    // The web page's files, served at every path that is not one of the API's; none: only the
+    // API answers.
+    const StaticFiles* files = nullptr;
   };
   HttpServer(Api& api, const Options& options);
   ~HttpServer();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bs::backend {
 
@@ -16,6 +18,8 @@ struct HttpRequest {
   std::string remote_address;
   // Every X-Forwarded-For field, joined by commas in the order they came.
   std::string forwarded_for;
+  std::string accept_encoding;
+  std::string if_none_match;
 };
 
 struct HttpResponse {
@@ -23,6 +27,10 @@ struct HttpResponse {
   std::string content_type = "application/json";
   std::string body;
   std::int64_t retry_after_s = 0;
+  // Further header fields, in the order they are sent.
+  std::vector<std::pair<std::string, std::string>> headers;
+  // The answer to a HEAD: its Content-Length is the body's, and the body stays unsent.
+  bool head = false;
 };
 
 }  // namespace bs::backend

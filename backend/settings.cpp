@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "backend/client_address.h"
 
@@ -34,7 +36,8 @@ const std::vector<std::string>& FlagNames() {
                                                  "db-connections",
                                                  "password-hash-limits",
                                                  "allow-plain-remote",
-                                                 "trusted-proxy"};
+                                                 "trusted-proxy",
+                                                 "web-root"};
   return names;
 }
 
@@ -207,6 +210,13 @@ SettingsResult ParseSettings(const std::vector<std::string>& args, const Environ
     s.trusted_proxy = CanonicalAddress(found->second);
     if (!s.trusted_proxy) return fail("--trusted-proxy must be an IP address such as 10.0.0.2");
   }
+  if (auto found = given.find("web-root"); found != given.end()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(found->second, ec)) {
+      return fail("--web-root must be the folder of the built page: " + found->second);
+    }
+    s.web_root = found->second;
+  }
   bool loopback = s.host == "localhost" || s.host == "::1" || s.host.starts_with("127.");
   if (!loopback && !s.allow_plain_remote) {
     return fail("--listen " + s.host +
@@ -251,7 +261,9 @@ std::string SettingsHelp() {
          "  --password-hash-limits L      interactive (default) or minimum (tests only)\n"
          "  --allow-plain-remote 1        listen beyond loopback (behind a TLS proxy)\n"
          "  --trusted-proxy ADDR          TLS proxy's address: logins through it count under the\n"
-         "                                client in X-Forwarded-For (its last entry)\n";
+         "                                client in X-Forwarded-For (its last entry)\n"
+         "  --web-root FOLDER             serve the built web page (build/web/page) from this\n"
+         "                                folder at every path that is not the API's\n";
 }
 
 }  // namespace bs::backend

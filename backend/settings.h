@@ -46,6 +46,8 @@ struct Settings {
   // The TLS proxy's address: a login from it counts under the client the proxy names in
   // X-Forwarded-For.
   std::optional<std::string> trusted_proxy;
+  // The folder of the built web page, served at every path that is not the API's; none: no page.
+  std::optional<std::string> web_root;
   PasswordHasher::Limits password_hash_limits = PasswordHasher::Limits::kInteractive;
 };
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "backend/api.h"
 #include "backend/http_server.h"
 #include "backend/settings.h"
+#include "backend/static_files.h"
 #include "backend/storage/postgres_change_feed.h"
 #include "backend/usable_cores.h"
 
@@ -40,11 +42,17 @@ int Serve(const bs::backend::Settings& settings) {
   Api api({settings.api_key, settings.api_secret, settings.version_text, settings.version_file,
            settings.trusted_proxy, settings.top_answer_limit, settings.document_cache_limit},
           {*storage, scoreboards, sessions, throttle, hasher, metrics, slow_work, writes, clock});
-  HttpServer server(api, {settings.host, settings.port, threads, settings.body_limit,
-                          static_cast<std::size_t>(settings.max_connections),
-                          static_cast<std::size_t>(settings.max_connections_per_address),
-                          std::chrono::milliseconds(settings.idle_timeout_ms),
-                          std::chrono::milliseconds(settings.busy_idle_timeout_ms)});
+  std::optional<StaticFiles> page;
+  if (settings.web_root) {
+    page.emplace(*settings.web_root);
+    std::fprintf(stderr, "backend: serving the web page from %s\n", settings.web_root->c_str());
+  }
+  HttpServer server(
+      api, {settings.host, settings.port, threads, settings.body_limit,
+            static_cast<std::size_t>(settings.max_connections),
+            static_cast<std::size_t>(settings.max_connections_per_address),
+            std::chrono::milliseconds(settings.idle_timeout_ms),
+            std::chrono::milliseconds(settings.busy_idle_timeout_ms), page ? &*page : nullptr});
   std::unique_ptr<PostgresChangeFeed> feed;
   if (shared) {
     feed = std::make_unique<PostgresChangeFeed>(

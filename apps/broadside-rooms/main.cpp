@@ -1,7 +1,10 @@
 // broadside-rooms: the room server that online battles meet in.
 
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/broadside-rooms/options.h"
@@ -9,7 +12,11 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  bs::net::rooms::ParsedOptions options = bs::net::rooms::ParseOptions(args);
+  bs::net::rooms::ParsedOptions options =
+      bs::net::rooms::ParseOptions(args, [](std::string_view name) {
+        const char* value = std::getenv(std::string(name).c_str());
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+      });
   if (options.help) {
     std::cout << bs::net::rooms::kUsage;
     return 0;

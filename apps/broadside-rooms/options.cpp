@@ -42,12 +42,27 @@ bool ParseNumber(const std::string& text, T& out, T min, T max) {
   return true;
 }
 
+bool ParseAllowedOrigins(const std::string& list, ParsedOptions& parsed) {
+  std::string error;
+  std::optional<OriginAllowList> allowed = OriginAllowList::Parse(list, error);
+  if (!allowed) {
+    parsed.error = "bad allowed origins: " + error;
+    return false;
+  }
+  parsed.settings.allowed_origins = std::move(*allowed);
+  return true;
+}
+
 }  // namespace
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+ParsedOptions ParseOptions(const std::vector<std::string>& args,
+                           const EnvironmentLookup& environment) {
   ParsedOptions parsed;
   ServerSettings& s = parsed.settings;
   bool listen_given = false;
+  if (std::optional<std::string> origins = environment("BROADSIDE_ROOMS_ALLOWED_ORIGINS")) {
+    if (!ParseAllowedOrigins(*origins, parsed)) return parsed;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -114,6 +129,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--public-address") {
       ok = value.rfind("ws://", 0) == 0 || value.rfind("wss://", 0) == 0;
       s.public_address = value;
+    } else if (arg == "--allowed-origins") {
+      if (!ParseAllowedOrigins(value, parsed)) return parsed;
     } else if (arg == "--max-room-players") {
       ok = ParseNumber<std::int32_t>(value, s.rooms.max_room_players, 1, 1000);
     } else {

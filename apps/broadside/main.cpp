@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "apps/broadside/battle_leave.h"
+#include "apps/broadside/client_settings.h"
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/headless_run.h"
 #include "apps/broadside/level_screenshot_script.h"
@@ -20,16 +20,11 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
-#include "game/accounts/backend_settings.h"
 #include "game/ai/autopilot.h"
 #include "game/core/state_digest.h"
 #include "game/online/chat_line_on_join.h"
-#include "game/ships/ship_turn_log.h"
 #include "platform/http/beast_http_transport.h"
-#include "platform/http/http_system.h"
 #include "platform/prefs/file_preference_backend.h"
-#include "platform/websocket/room_server_settings.h"
-#include "platform/websocket/websocket_room_client.h"
 #include "scenes/scene_catalog.h"
 #ifdef BROADSIDE_WINDOW
 #include "apps/broadside/windowed_run.h"
@@ -63,22 +58,9 @@ int main(int argc, char** argv) {
   const std::uint64_t seed = bs::RunSeed(options.seed);
   bs::World world(seed);
   world.log().SetEcho(&std::cout);
-  const auto environment = [](std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-  };
-  // The one networking service: online scenes connect to the configured room server when they
-  // ask, offline scenes switch it to offline mode.
-  bs::AddRoomClient(world, bs::RoomServerSettings(environment));
-  // Web requests: the leaderboard client, the version check and the house adverts reach the
-  // configured backend through them.
-  world.Context<bs::BackendSettings>().ApplyOverrides(environment);
-  world.AddSystem<bs::HttpSystem>(std::make_unique<bs::BeastHttpTransport>());
+  bs::ApplyClientSettings(world, std::make_unique<bs::BeastHttpTransport>());
   bs::AutopilotSetting::Of(world).on = options.autopilot;
   bs::ChatLineOnJoin::Of(world).line = options.chat;
-  // Where every ship turns, for comparing peers (the soak benchmark reads these lines).
-  const char* log_turns = std::getenv("BROADSIDE_LOG_TURNS");
-  bs::ShipTurnLog::Of(world).on = log_turns != nullptr && std::string_view(log_turns) == "1";
   // Headless runs keep their preferences in memory unless a folder is given.
   if (!options.prefs.empty() || !options.headless) {
     std::filesystem::path folder = options.prefs.empty()

@@ -2,14 +2,12 @@
 #include <emscripten/html5.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "apps/broadside/client_settings.h"
 #include "apps/broadside/command_line.h"
 #include "apps/broadside/network_pause.h"
 #include "apps/broadside/page_test_probe.h"
@@ -22,9 +20,8 @@
 #include "game/ai/autopilot.h"
 #include "game/core/state_digest.h"
 #include "platform/app/world_app.h"
+#include "platform/http/fetch_http_transport.h"
 #include "platform/prefs/browser_preference_backend.h"
-#include "platform/websocket/room_server_settings.h"
-#include "platform/websocket/websocket_room_client.h"
 #include "platform/window/audio_device.h"
 #include "platform/window/browser_device.h"
 #include "platform/window/browser_loop.h"
@@ -72,12 +69,9 @@ int Start(const CommandLine& options, std::uint64_t seed) {
   auto* run = new PageRun(seed);
   World& world = run->world;
   world.log().SetEcho(&std::cout);
-  // The one networking service, as in the desktop client: online scenes connect to the room
-  // server through the browser's WebSocket when they ask, offline scenes switch it off.
-  AddRoomClient(world, RoomServerSettings([](std::string_view name) {
-                  const char* value = std::getenv(std::string(name).c_str());
-                  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-                }));
+  // As in the desktop client; the page hands its address's settings to the game as its
+  // environment (web/broadside-page.js).
+  ApplyClientSettings(world, std::make_unique<FetchHttpTransport>());
   AutopilotSetting::Of(world).on = options.autopilot;
   world.AddSystem<Preferences>(std::make_unique<BrowserPreferenceBackend>(), world.log());
   Device::Install(world, std::make_unique<BrowserDevice>(world.log()));

@@ -4,7 +4,7 @@ import { after, before, test } from 'node:test';
 
 import { sceneOf, tapWidget, widgetArea } from './support/game_probe.mjs';
 import { areaColours } from './support/picture.mjs';
-import { GamePage, launchBrowser, phoneLandscape, servePage } from './support/page_session.mjs';
+import { launchBrowser, openBattle, phoneLandscape, servePage } from './support/page_session.mjs';
 
 let server;
 let browser;
@@ -20,12 +20,7 @@ after(async () => {
 });
 
 async function openSandbox() {
-  const context = await browser.newContext(phoneLandscape);
-  const game = await GamePage.open(context, server.url + '?scene=Sandbox');
-  await game.waitForLine(/^broadside: first frame drawn at \d+x\d+$/);
-  // Long enough for the ships to be in place and the battle screen up.
-  await game.frames(30);
-  return { context, game };
+  return openBattle(browser, server.url + '?scene=Sandbox');
 }
 
 test('the page draws the Sandbox battle: sky above, sea below, the battle buttons over them',
@@ -70,6 +65,7 @@ test('tapping the leave button and then yes leaves the battle for the main menu'
   await tapWidget(game, 'ClickLeaveTheGame');
   await game.frames(10);
   await tapWidget(game, 'ClickLeaveTheGameYes');
+  // The cover stays 0.7 s of game time: a few frames, as a busy machine may draw at 10 a second.
   await game.frames(3);
   assert.equal(await menuShown(), false, 'the menu loads only after the cover');
   let shown = false;

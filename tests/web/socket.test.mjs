@@ -1,29 +1,17 @@
 // The page's WebSocket transport: the browser's own socket, opened only to addresses the game
 // may use, telling the networking service what happened.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { after, before, test } from 'node:test';
 
 import { launchBrowser, runWebTool, servePage } from './support/page_session.mjs';
+import { startRooms } from './support/programs.mjs';
 
 let server;
 let browser;
 let rooms;
-let roomsPort;
 
 before(async () => {
-  assert.ok(process.env.BROADSIDE_ROOMS, 'BROADSIDE_ROOMS names the broadside-rooms program');
-  rooms = spawn(process.env.BROADSIDE_ROOMS, ['--listen', '127.0.0.1:0'],
-                { stdio: ['ignore', 'pipe', 'inherit'] });
-  roomsPort = await new Promise((resolve, reject) => {
-    let text = '';
-    rooms.stdout.on('data', (chunk) => {
-      text += chunk;
-      const started = /listening on 127\.0\.0\.1 port (\d+)/.exec(text);
-      if (started) resolve(Number(started[1]));
-    });
-    rooms.on('exit', (code) => reject(new Error(`broadside-rooms ended with ${code}`)));
-  });
+  rooms = await startRooms();
   server = await servePage();
   browser = await launchBrowser();
 });
@@ -31,7 +19,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.close();
-  rooms?.kill('SIGTERM');
+  rooms?.stop();
 });
 
 async function connect(address, frameHex = '00') {
@@ -45,7 +33,7 @@ async function connect(address, frameHex = '00') {
 test('a room server on this machine opens, answers a frame and its close reaches the game',
      async () => {
   // A frame of an operation the server does not know: it answers why and closes.
-  const lines = await connect(`ws://127.0.0.1:${roomsPort}/`, 'ff00ff00');
+  const lines = await connect(rooms.url, 'ff00ff00');
   assert.equal(lines[0], 'opened confidential=1', lines.join('\n'));
   assert.match(lines[1], /^frame \d+$/, lines.join('\n'));
   assert.match(lines[2], /^closed was_open=1 refused_insecure=0 bad_address=0 reason=the server closed the connection \(1008: .+\)$/);
@@ -69,4 +57,24 @@ test('a port on this machine where nothing listens ends as a connection that nev
      async () => {
   const lines = await connect('ws://127.0.0.1:1/');
   assert.match(lines[0], /^closed was_open=0 refused_insecure=0 bad_address=0 reason=\S/);
+});
+
+test('a refused origin is refused: the page sees the close code and the reason naming it',
+     async () => {
+  const origin = new URL(server.url).origin;
+  const guarded = await startRooms(['--allowed-origins', 'https://game.example']);
+  const welcoming = await startRooms(['--allowed-origins', `https://game.example,${origin}`]);
+  try {
+    const refused = await connect(guarded.url, 'ff00ff00');
+    assert.equal(refused[0], 'opened confidential=1', refused.join('\n'));
+    assert.equal(refused[1], 'closed was_open=1 refused_insecure=0 bad_address=0 reason=the ' +
+      `server closed the connection (1008: this page's origin is not allowed: ${origin})`);
+    await guarded.waitForLine(new RegExp(`refused a browser page from origin ${origin}`));
+    // The page's own origin on the list: the server reads the frame and answers it.
+    const let_in = await connect(welcoming.url, 'ff00ff00');
+    assert.match(let_in[1], /^frame \d+$/, let_in.join('\n'));
+  } finally {
+    guarded.stop();
+    welcoming.stop();
+  }
 });

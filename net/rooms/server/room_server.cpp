@@ -48,6 +48,17 @@ constexpr std::size_t kKeptReadBuffer = 4096;
 constexpr auto kGiveBackInterval = std::chrono::seconds(1);
 // Sockets past the cap that still answer health and metrics queries (never a player's).
 constexpr std::size_t kQueryReserve = 16;
+// A refused origin is shown this long at most, so that the close reason stays in its frame.
+constexpr std::size_t kShownOriginLength = 80;
+
+// A client's text made safe for a log line and a close reason.
+std::string Printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+  }
+  return out;
+}
 
 // Accepting fails like this while the process or the system has no descriptor or buffer left;
 // trying again at once would only fail again.
@@ -432,6 +443,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   void OnRequest() {
     http::request<http::string_body> request = parser_->release();
     if (websocket::is_upgrade(request) && !queries_only_) {
+      JudgeOrigin(request);
       beast::get_lowest_layer(ws_).expires_never();
       websocket::stream_base::timeout timeout{};
       timeout.handshake_timeout = kHandshakeTime;
@@ -503,7 +515,26 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     }
   }
 
-  void Accepted() { server_.Register(this->shared_from_this(), worker_); }
+  // A page that is not on the allow-list is still accepted, then closed with the reason: a
+  // browser shows a page nothing of a refused upgrade (no status, no body, close code 1006),
+  // whereas the close frame's code and reason reach its WebSocket's close event.
+  void JudgeOrigin(const http::request<http::string_body>& request) {
+    auto origin = request.find(http::field::origin);
+    if (origin == request.end()) return;
+    std::string_view given(origin->value().data(), origin->value().size());
+    if (server_.settings().allowed_origins.Allows(given)) return;
+    refused_origin_ = Printable(given.substr(0, kShownOriginLength));
+  }
+
+  void Accepted() {
+    if (refused_origin_) {
+      std::cerr << "broadside-rooms: refused a browser page from origin " << *refused_origin_
+                << std::endl;
+      CloseWith(ErrorCode::kNotAllowed, "this page's origin is not allowed: " + *refused_origin_);
+      return;
+    }
+    server_.Register(this->shared_from_this(), worker_);
+  }
 
   void Registered(ConnectionId id) override {
     id_ = id;
@@ -613,6 +644,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   beast::flat_buffer read_buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<websocket::close_reason> close_reason_;
+  std::optional<std::string> refused_origin_;
   ConnectionId id_ = 0;
   bool registered_ = false;
   bool write_posted_ = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "net/rooms/room_settings.h"
+#include "net/rooms/server/origin_allow_list.h"
 
 namespace bs::net::rooms {
 
@@ -41,6 +42,8 @@ struct ServerSettings {
   // The address other servers send clients to for this server's rooms; empty: ws:// (wss:// with
   // TLS) and the address it listens on.
   std::string public_address;
+  // The web pages whose browsers may connect; empty: every page.
+  OriginAllowList allowed_origins;
   RoomSettings rooms;
 };
 

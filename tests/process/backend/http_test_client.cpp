@@ -75,6 +75,8 @@ HttpAnswer HttpTestClient::Send(const std::string& method, const std::string& ta
         "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
   }
   request += "\r\n" + body;
+  // The answer to a HEAD says how long the GET's body would be, and has none.
+  answer_has_body_ = method != "HEAD";
   // A kept-alive connection may have been closed by the server since the last answer: one retry.
   for (int attempt = 0;; ++attempt) {
     try {
@@ -95,6 +97,7 @@ HttpAnswer HttpTestClient::SendRaw(const std::string& bytes) {
     sent += static_cast<std::size_t>(n);
   }
   HttpAnswer answer = ReadAnswer();
+  answer_has_body_ = true;
   auto connection = answer.headers.find("connection");
   if (connection != answer.headers.end() && connection->second == "close") Close();
   return answer;
@@ -132,7 +135,8 @@ HttpAnswer HttpTestClient::ReadAnswer() {
     at = next + 2;
   }
   std::size_t length = 0;
-  if (auto found = answer.headers.find("content-length"); found != answer.headers.end()) {
+  if (auto found = answer.headers.find("content-length");
+      answer_has_body_ && found != answer.headers.end()) {
     length = std::stoul(found->second);
   }
   while (pending_.size() < length) fill();

@@ -44,6 +44,7 @@ class HttpTestClient {
   std::string source_;
   int fd_ = -1;
   std::string pending_;
+  bool answer_has_body_ = true;
 };
 
 }  // namespace bs::backend::test

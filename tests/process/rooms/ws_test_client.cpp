@@ -108,6 +108,11 @@ class WsTestClient::Impl {
     beast::get_lowest_layer(ws).expires_never();
     done = false;
     ws.binary(true);
+    if (!options.origin.empty()) {
+      ws.set_option(websocket::stream_base::decorator([origin = options.origin](auto& request) {
+        request.set(beast::http::field::origin, origin);
+      }));
+    }
     ws.async_handshake("localhost", "/", [&](beast::error_code ec) {
       result = ec;
       done = true;

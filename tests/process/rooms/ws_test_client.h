@@ -21,6 +21,8 @@ class WsTestClient {
     std::string source_address = "127.0.0.1";
     // A small receive buffer makes a slow link: the server's sends wait while it is full.
     int receive_buffer_bytes = 0;
+    // The Origin header a browser page would send; empty: none, as the native client.
+    std::string origin;
   };
   WsTestClient(int port, const Options& options);
   explicit WsTestClient(int port) : WsTestClient(port, Options{}) {}

@@ -4,6 +4,9 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { after, before } from 'node:test';
+
+import { LineWatch } from './line_watch.mjs';
 
 const { chromium } = await import(
   new URL('../../../web/node_modules/playwright-core/index.mjs', import.meta.url));
@@ -84,12 +87,11 @@ export const phoneLandscape = {
 };
 
 // One page of the game with every line it prints kept in order.
-export class GamePage {
+export class GamePage extends LineWatch {
   constructor(page) {
+    super();
     this.page = page;
-    this.lines = [];
     this.errors = [];
-    this.waiters = [];
     page.on('console', (message) => this.add(message.text()));
     page.on('pageerror', (error) => this.errors.push(error.message));
   }
@@ -107,31 +109,8 @@ export class GamePage {
     await this.page.reload();
   }
 
-  add(line) {
-    this.lines.push(line);
-    this.waiters = this.waiters.filter((waiter) => !waiter(line));
-  }
-
-  // The first line (seen already or still to come) that matches, or a failure after the time.
-  waitForLine(pattern, timeoutMs = 30000) {
-    const seen = this.lines.find((line) => pattern.test(line));
-    if (seen !== undefined) return Promise.resolve(seen);
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => {
-        reject(new Error(`no line like ${pattern} in ${timeoutMs} ms; the page printed:\n` +
-          this.lines.slice(-40).join('\n') + '\n' + this.errors.join('\n')));
-      }, timeoutMs);
-      this.waiters.push((line) => {
-        if (!pattern.test(line)) return false;
-        clearTimeout(timer);
-        resolve(line);
-        return true;
-      });
-    });
-  }
-
-  linesMatching(pattern) {
-    return this.lines.filter((line) => pattern.test(line));
+  printedSoFar() {
+    return super.printedSoFar() + '\n' + this.errors.join('\n');
   }
 
   // Lets the game run this many of its frames.
@@ -142,6 +121,31 @@ export class GamePage {
       requestAnimationFrame(step);
     }), count);
   }
+}
+
+// The page served and a browser for every test of the file: opened before the first test and
+// closed after the last, in the object given back.
+export function pageAndBrowser() {
+  const held = {};
+  before(async () => {
+    held.server = await servePage();
+    held.browser = await launchBrowser();
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
+}
+
+// The page at this address in a phone held sideways, once it has drawn its first frame and run
+// long enough for the ships to be in place and the battle screen up.
+export async function openBattle(browser, url) {
+  const context = await browser.newContext(phoneLandscape);
+  const game = await GamePage.open(context, url);
+  await game.waitForLine(/^broadside: first frame drawn at \d+x\d+$/);
+  await game.frames(30);
+  return { context, game };
 }
 
 // Runs a tool of the web build in a page of its own, with the page's cipher and digest, and

@@ -34,3 +34,19 @@ export async function areaColours(page, png, areas) {
     });
   }, { data: png.toString('base64'), areas });
 }
+
+// Where the sky meets the sea in a column of a screenshot (x a fraction of its width): the
+// fraction of its height where the light sky gives way to the deep blue water below, to a
+// 300th of the height.
+export async function horizonAt(page, png, x) {
+  const rows = 300;
+  const strips = Array.from({ length: rows }, (_, i) => [x, i / rows, x + 0.004, (i + 1) / rows]);
+  const colours = await areaColours(page, png, strips);
+  let seenSky = false;
+  for (let i = 0; i < rows; ++i) {
+    const [r, , b] = colours[i].mean;
+    if (b > 180 && b > r + 30) seenSky = true;
+    if (seenSky && b < 150 && b > r + 25) return i / rows;
+  }
+  return null;
+}
