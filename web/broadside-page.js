@@ -65,6 +65,19 @@ function readQuery(query) {
 
 const query = readQuery(window.location.search);
 
+// A phone's browser shows its bars until the page asks for the whole screen, which it may do only
+// in answer to the player's touch: the first tap asks, held sideways where the browser allows.
+function fillTheScreenOnFirstTap() {
+  const ask = () => {
+    const page = document.documentElement;
+    if (document.fullscreenElement || !page.requestFullscreen) return;
+    page.requestFullscreen({ navigationUI: 'hide' }).then(
+      () => screen.orientation?.lock?.('landscape')?.catch(() => {}),
+      (error) => console.log(`broadside: the browser keeps its bars (${error.message})`));
+  };
+  window.addEventListener('pointerup', ask, { once: true });
+}
+
 function start({ options, environment }) {
   [canvas.width, canvas.height] = canvasPixels();
 
@@ -97,5 +110,6 @@ if (query.wrong) {
   status.textContent = query.wrong;
   console.error('broadside: ' + query.wrong);
 } else {
+  fillTheScreenOnFirstTap();
   start(query);
 }
