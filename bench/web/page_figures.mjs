@@ -32,7 +32,8 @@ function sizes() {
   let raw = 0;
   let gzipped = 0;
   const rows = [];
-  for (const file of pageFiles(pageFolder)) {
+  // The .gz copies beside the files are what a compressing server sends in their place.
+  for (const file of pageFiles(pageFolder).filter((name) => !name.endsWith('.gz'))) {
     const body = fs.readFileSync(file);
     const packed = zlib.gzipSync(body, { level: 9 }).length;
     raw += body.length;
