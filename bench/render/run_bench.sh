@@ -8,7 +8,8 @@
 #
 # Usage: bench/render/run_bench.sh [BUILD_DIR [OTHER_BUILD_DIR]]   (default build/release)
 #   Given a second build (say, one from before a change), each run takes the two in turn
-#   (A B A B), so both meet the same load of the machine.
+#   (A B A B), so both meet the same load of the machine, and the last lines give each case's
+#   median over the runs for both builds and their ratio.
 #   CORES (12,13)  RUNS (3)  LP_NUM_THREADS (llvmpipe's threads: one per core)
 #   FILTER (all): render_bench's --benchmark_filter, e.g. 'Sandbox/quality:2'
 # Duration: about 2 minutes a run on 2 cores, a third of that for one scene:
@@ -45,12 +46,41 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 echo "render_bench on cores $cores (LP_NUM_THREADS=$LP_NUM_THREADS), visible window on $DISPLAY"
 for ((r = 1; r <= runs; r++)); do
-  for build in "${builds[@]}"; do
+  for b in "${!builds[@]}"; do
+    build=${builds[$b]}
     echo "run $r, $build:"
     taskset -c "$cores" "$build/bench/render/render_bench" --benchmark_counters_tabular=true \
-      --benchmark_filter="$filter" &
+      --benchmark_filter="$filter" --benchmark_out="$work/build$b-run$r.json" \
+      --benchmark_out_format=json &
     bench_pid=$!
     wait "$bench_pid"
     bench_pid=""
   done
 done
+
+# Each case's median frame time over the runs, per build, and with two builds their ratio.
+python3 - "$work" "${#builds[@]}" "${builds[@]}" <<'PY'
+import glob, json, re, statistics, sys
+work, count, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+def case(name):
+    name = re.sub(r'/iterations:\d+$', '', name.removeprefix('BM_'))
+    # Builds from before the menu and campaign scenes were measured named the battle SandboxFrame.
+    return re.sub(r'^(\w+)Frame/', r'Frame/\1/', name)
+medians = []
+for b in range(count):
+    frames = {}
+    for path in sorted(glob.glob(f'{work}/build{b}-run*.json')):
+        text = open(path).read()
+        # A build whose cases the filter does not name writes nothing.
+        for row in json.loads(text)['benchmarks'] if text.strip() else []:
+            frames.setdefault(case(row['name']), []).append(row['median_ms'])
+    medians.append({k: statistics.median(v) for k, v in frames.items()})
+print('median frame over the runs, ms' + ''.join(f' | {n}' for n in names) +
+      (' | ratio 1/2' if count == 2 else ''))
+for key in medians[0]:
+    values = [m.get(key) for m in medians]
+    line = key + ''.join(' | ' + ('-' if v is None else f'{v:.1f}') for v in values)
+    if count == 2 and None not in values:
+        line += f' | {values[0] / values[1]:.2f}'
+    print(line)
+PY
