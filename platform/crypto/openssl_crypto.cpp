@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "platform/crypto/base64_form.h"
 #include "platform/crypto/crypto.h"
 
 namespace bs::crypto {
@@ -31,25 +32,12 @@ std::string Base64Encode(std::span<const std::uint8_t> data) {
   return text;
 }
 
-namespace {
-
-bool IsBase64Letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
-}
-
-}  // namespace
-
 std::optional<Bytes> Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  std::optional<std::size_t> strict = StrictBase64Padding(text);
+  if (!strict) return std::nullopt;
   if (text.empty()) return Bytes{};
-  std::size_t padding = 0;
-  if (text.back() == '=') ++padding;
-  if (text.size() >= 2 && text[text.size() - 2] == '=') ++padding;
-  for (std::size_t i = 0; i < text.size() - padding; ++i) {
-    if (!IsBase64Letter(text[i])) return std::nullopt;
-  }
+  const std::size_t padding = *strict;
   Bytes bytes(3 * (text.size() / 4));
   const int written =
       EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),

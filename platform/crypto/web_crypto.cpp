@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/crypto/base64_form.h"
 #include "platform/crypto/crypto.h"
 
 // The page's cipher, digest and Base64 (platform/crypto/web_crypto.js).
@@ -36,27 +37,13 @@ std::string Base64Encode(std::span<const std::uint8_t> data) {
   return text;
 }
 
-namespace {
-
-bool IsBase64Letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
-}
-
-}  // namespace
-
 // The browser's atob forgives missing padding and spaces; the game's texts are held to the
 // strict form first, as natively.
 std::optional<Bytes> Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
+  std::optional<std::size_t> strict = StrictBase64Padding(text);
+  if (!strict) return std::nullopt;
   if (text.empty()) return Bytes{};
-  std::size_t padding = 0;
-  if (text.back() == '=') ++padding;
-  if (text[text.size() - 2] == '=') ++padding;
-  if (!std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(padding),
-                   IsBase64Letter)) {
-    return std::nullopt;
-  }
+  const std::size_t padding = *strict;
   const std::string terminated(text);
   Bytes bytes(3 * (text.size() / 4));
   const int written = bs_crypto_base64_decode(terminated.c_str(), terminated.size(), bytes.data());
