@@ -92,3 +92,40 @@ carried() {
   [ "$(field clients "$line")" = "$clients" ] && [ "$(field lost "$line")" = 0 ] &&
     awk -v p="$(field p99_ms "$line")" 'BEGIN { exit !(p != "" && p < 50) }'
 }
+
+# A comparison step by step: for each count of clients in `steps`, `repeats` runs of every
+# contender still in it, taken in turn (A B A B), each through the caller's run_contender INDEX
+# CLIENTS, which leaves the load generator's result in run_line. A contender that fails to carry
+# a step (a loss, a client left out, p99 at 50 ms or more) leaves after it. Then what each
+# carried on SERVER_CORES and, for two contenders, the ratio of the first to the second.
+# Usage: compare_steps NAME [NAME]
+compare_steps() {
+  local names=("$@") count=$# i r clients any suffix
+  local -a best alive ok
+  for ((i = 0; i < count; i++)); do best[i]=0; alive[i]=1; done
+  for clients in $steps; do
+    for ((i = 0; i < count; i++)); do ok[i]=1; done
+    for ((r = 1; r <= repeats; r++)); do
+      for ((i = 0; i < count; i++)); do
+        [ "${alive[i]}" = 1 ] || continue
+        run_contender "$i" "$clients"
+        echo "$clients clients, ${names[i]}, run $r: $run_line"
+        carried "$run_line" "$clients" || ok[i]=0
+      done
+    done
+    any=0
+    for ((i = 0; i < count; i++)); do
+      [ "${alive[i]}" = 1 ] || continue
+      if [ "${ok[i]}" = 1 ]; then best[i]=$clients; any=1; else alive[i]=0; fi
+    done
+    [ "$any" = 1 ] || break
+  done
+  for ((i = 0; i < count; i++)); do
+    suffix=""
+    if [ "${alive[i]}" = 1 ]; then suffix=" (every step; the limit is higher)"; fi
+    echo "${names[i]} carried ${best[i]} clients on cores $SERVER_CORES$suffix"
+  done
+  if [ "$count" = 2 ]; then
+    echo "ratio ${names[0]} / ${names[1]}: $(ratio "${best[0]}" "${best[1]}")"
+  fi
+}

@@ -33,38 +33,15 @@ echo "broadside-rooms ceiling: server on cores $SERVER_CORES ($io_threads socket
   "$seconds s per run, $repeats runs per server and step, carried = no loss and p99 < 50 ms"
 for i in "${!servers[@]}"; do echo "server $((i + 1)): ${servers[$i]}"; done
 
-declare -a best alive
-for i in "${!servers[@]}"; do best[$i]=0; alive[$i]=1; done
-for clients in $steps; do
-  rooms=$((clients / 10))
-  declare -a ok
-  for i in "${!servers[@]}"; do ok[$i]=1; done
-  for ((r = 1; r <= repeats; r++)); do
-    for i in "${!servers[@]}"; do
-      [ "${alive[$i]}" = 1 ] || continue
-      start_rooms "${servers[$i]}" "$io_threads"
-      run_waited taskset -c "$LOAD_CORES" "$build/apps/broadside-loadgen/broadside-loadgen" \
-        --url "ws://127.0.0.1:$server_port" --rooms "$rooms" --players-per-room 10 \
-        --seconds "$seconds" --threads "$load_threads"
-      stop_server
-      line=$run_line
-      echo "server $((i + 1)) run $r: $line"
-      carried "$line" "$clients" || ok[$i]=0
-    done
-  done
-  any=0
-  for i in "${!servers[@]}"; do
-    [ "${alive[$i]}" = 1 ] || continue
-    if [ "${ok[$i]}" = 1 ]; then best[$i]=$clients; any=1; else alive[$i]=0; fi
-  done
-  [ "$any" = 1 ] || break
-done
+# One run of server INDEX (from 0) at CLIENTS.
+run_contender() {
+  start_rooms "${servers[$1]}" "$io_threads"
+  run_waited taskset -c "$LOAD_CORES" "$build/apps/broadside-loadgen/broadside-loadgen" \
+    --url "ws://127.0.0.1:$server_port" --rooms "$(($2 / 10))" --players-per-room 10 \
+    --seconds "$seconds" --threads "$load_threads"
+  stop_server
+}
 
-for i in "${!servers[@]}"; do
-  suffix=""
-  if [ "${alive[$i]}" = 1 ]; then suffix=" (every step; the limit is higher)"; fi
-  echo "server $((i + 1)) carried ${best[$i]} clients on cores $SERVER_CORES$suffix"
-done
-if [ "${#servers[@]}" = 2 ]; then
-  echo "ratio server 1 / server 2: $(ratio "${best[0]}" "${best[1]}")"
-fi
+names=()
+for i in "${!servers[@]}"; do names+=("server $((i + 1))"); done
+compare_steps "${names[@]}"

@@ -35,39 +35,17 @@ echo "broadside-rooms ($io_threads socket threads + the room thread) against Col
   "loop), both on cores $SERVER_CORES; node load generator on cores $LOAD_CORES ($node_workers" \
   "worker threads); rooms of 10, $seconds s per run, $repeats runs per server and step"
 
-names=(broadside-rooms colyseus)
-best=(0 0)
-alive=(1 1)
-for clients in $steps; do
-  rooms=$((clients / 10))
-  ok=(1 1)
-  for ((r = 1; r <= repeats; r++)); do
-    for i in 0 1; do
-      [ "${alive[$i]}" = 1 ] || continue
-      if [ "$i" = 0 ]; then
-        start_rooms "$build/apps/broadside-rooms/broadside-rooms" "$io_threads"
-      else
-        start_colyseus "$node_dir"
-      fi
-      run_waited taskset -c "$LOAD_CORES" node "$node_dir/node_loadgen.js" \
-        "${names[$i]/-rooms/}" "ws://127.0.0.1:$server_port" "$rooms" 10 "$seconds" 1 \
-        "$node_workers"
-      stop_server
-      line=$run_line
-      printf '%-15s run %d: %s\n' "${names[$i]}" "$r" "$line"
-      carried "$line" "$clients" || ok[$i]=0
-    done
-  done
-  for i in 0 1; do
-    [ "${alive[$i]}" = 1 ] || continue
-    if [ "${ok[$i]}" = 1 ]; then best[$i]=$clients; else alive[$i]=0; fi
-  done
-  [ "${alive[0]}" = 1 ] || [ "${alive[1]}" = 1 ] || break
-done
+# One run at CLIENTS of broadside-rooms (INDEX 0) or Colyseus (1), driven by the same node client.
+run_contender() {
+  local kinds=(broadside colyseus)
+  if [ "$1" = 0 ]; then
+    start_rooms "$build/apps/broadside-rooms/broadside-rooms" "$io_threads"
+  else
+    start_colyseus "$node_dir"
+  fi
+  run_waited taskset -c "$LOAD_CORES" node "$node_dir/node_loadgen.js" "${kinds[$1]}" \
+    "ws://127.0.0.1:$server_port" "$(($2 / 10))" 10 "$seconds" 1 "$node_workers"
+  stop_server
+}
 
-for i in 0 1; do
-  suffix=""
-  if [ "${alive[$i]}" = 1 ]; then suffix=" (every step; the limit is higher)"; fi
-  echo "${names[$i]} carried ${best[$i]} clients on cores $SERVER_CORES$suffix"
-done
-echo "ratio broadside-rooms / colyseus: $(ratio "${best[0]}" "${best[1]}")"
+compare_steps broadside-rooms colyseus

@@ -112,36 +112,22 @@ run_three() {
   run_line="clients=$clients lost=$lost p99_ms=$p99"
 }
 
-names=("three servers and Redis" "one server")
+for clients in $steps; do
+  if [ $((clients % 30)) != 0 ]; then
+    echo "STEPS must be multiples of 30 (three generators of whole rooms of 10): $clients" >&2
+    exit 2
+  fi
+done
+
+# One run at CLIENTS of the service (INDEX 0) or the one server (1).
+run_contender() {
+  if [ "$1" = 0 ]; then start_service; else start_single; fi
+  run_three "$(($2 / 30))"
+  stop_setup
+}
+
 echo "scale-out: on cores $SERVER_CORES, three broadside-rooms (one core and one socket thread" \
   "each) with redis-server against one broadside-rooms (3 socket threads); three load" \
   "generators on cores $LOAD_CORES; rooms of 10, $seconds s per run, $repeats runs per set-up and" \
   "step, carried = no loss and p99 < 50 ms"
-best=(0 0)
-alive=(1 1)
-for clients in $steps; do
-  rooms=$((clients / 30))
-  ok=(1 1)
-  for ((r = 1; r <= repeats; r++)); do
-    for i in 0 1; do
-      [ "${alive[$i]}" = 1 ] || continue
-      if [ "$i" = 0 ]; then start_service; else start_single; fi
-      run_three "$rooms"
-      stop_setup
-      echo "$clients clients, ${names[$i]}, run $r: $run_line"
-      carried "$run_line" "$((rooms * 30))" || ok[$i]=0
-    done
-  done
-  any=0
-  for i in 0 1; do
-    [ "${alive[$i]}" = 1 ] || continue
-    if [ "${ok[$i]}" = 1 ]; then best[$i]=$((rooms * 30)); any=1; else alive[$i]=0; fi
-  done
-  [ "$any" = 1 ] || break
-done
-for i in 0 1; do
-  suffix=""
-  if [ "${alive[$i]}" = 1 ]; then suffix=" (every step; the limit is higher)"; fi
-  echo "${names[$i]} carried ${best[$i]} clients on cores $SERVER_CORES$suffix"
-done
-echo "ratio three servers / one server: $(ratio "${best[0]}" "${best[1]}")"
+compare_steps "three servers and Redis" "one server"
