@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "backend/connection_limits.h"
+#include "backend/usable_cores.h"
 
 namespace bs::backend {
 namespace {
@@ -80,6 +81,12 @@ void TellAndClose(tcp::socket& socket) {
   socket.write_some(asio::buffer(ShedAnswer()), ec);
   socket.shutdown(tcp::socket::shutdown_both, ec);
   socket.close(ec);
+}
+
+std::string CoreList(const std::vector<int>& cores) {
+  std::string list;
+  for (int core : cores) list += (list.empty() ? "" : ",") + std::to_string(core);
+  return list;
 }
 
 bool OutOfDescriptors(const beast::error_code& ec) {
@@ -307,7 +314,10 @@ class Refusal : public std::enable_shared_from_this<Refusal> {
 }  // namespace
 
 // One event loop per thread, each connection on one of them for its life: no locks between
-// threads on the way of a read, and no hand-over of a connection from thread to thread.
+// threads on the way of a read, and no hand-over of a connection from thread to thread. Given
+// exactly as many cores as loops, each loop keeps to its own core: left to the system, two loops
+// woken on one core took turns there for up to a few milliseconds while the other core ran the
+// score writer or nothing.
 class HttpServer::Impl {
  public:
   Impl(Api& api, const Options& options)
@@ -336,13 +346,19 @@ class HttpServer::Impl {
   void Run() {
     Accept();
     for (auto& loop : loops_) Trim(*loop);
-    std::vector<std::thread> threads;
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
     for (auto& loop : loops_) busy.push_back(asio::make_work_guard(loop->context));
-    for (std::size_t i = 1; i < loops_.size(); ++i) {
-      threads.emplace_back([loop = loops_[i].get()] { loop->context.run(); });
+    std::vector<int> cores = CoresForLoops(static_cast<int>(loops_.size()), UsableCoreIds());
+    if (!cores.empty()) LogLine("each event loop keeps to one core: " + CoreList(cores));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < loops_.size(); ++i) {
+      threads.emplace_back([loop = loops_[i].get(), core = i < cores.size() ? cores[i] : -1] {
+        if (core >= 0 && !KeepThisThreadOn(core)) {
+          LogLine("cannot keep an event loop on core " + std::to_string(core));
+        }
+        loop->context.run();
+      });
     }
-    loops_.front()->context.run();
     for (std::thread& thread : threads) thread.join();
   }
 

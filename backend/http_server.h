@@ -41,7 +41,7 @@ class HttpServer {
 
   // The port the server listens on (the one the system chose when asked for 0).
   std::uint16_t Port() const;
-  // Serves until Stop or SIGTERM / SIGINT.
+  // Serves until Stop or SIGTERM / SIGINT, each event loop on a thread of its own.
   void Run();
   void Stop();
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -167,6 +169,60 @@ TEST_P(BackendLimitsTest, IdleConnectionsGetTheShortIdleTimeOnlyNearTheCap) {
   // Six of eight is near the cap: every idle connection goes after about a second.
   for (auto& client : idle) EXPECT_TRUE(client->ClosedByServer(4000));
   EXPECT_EQ(NewClient()->Send("GET", "/healthz", "", {}).status, 200);
+}
+
+// The cores this test may run on, by number.
+std::multiset<std::string> UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  ::sched_getaffinity(0, sizeof cores, &cores);
+  std::multiset<std::string> usable;
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (CPU_ISSET(core, &cores)) usable.insert(std::to_string(core));
+  }
+  return usable;
+}
+
+// The core of each of the process's threads that may run on one core only.
+std::multiset<std::string> SingleCoreThreads(pid_t pid) {
+  std::multiset<std::string> kept;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("Cpus_allowed_list:", 0) != 0) continue;
+      std::string cores = line.substr(line.find_first_not_of(" \t", 18));
+      if (cores.find_first_of(",-") == std::string::npos) kept.insert(cores);
+    }
+  }
+  return kept;
+}
+
+TEST_P(BackendLimitsTest, GivenAsManyThreadsAsCoresEachEventLoopKeepsToACoreOfItsOwn) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "threads do not depend on the storage";
+  std::multiset<std::string> usable = UsableCores();
+  if (usable.size() < 2 || usable.size() > 8) GTEST_SKIP() << "runs on 2 to 8 cores";
+  StartServer({"--threads", std::to_string(usable.size())});
+  // Connections go to the loops in turn: once each has an answer, every loop runs.
+  std::vector<std::unique_ptr<HttpTestClient>> clients;
+  for (std::size_t i = 0; i < usable.size(); ++i) {
+    clients.push_back(NewClient());
+    ASSERT_EQ(clients.back()->Send("GET", "/healthz", "", {}).status, 200);
+  }
+  EXPECT_EQ(SingleCoreThreads(server_->Pid()), usable);
+}
+
+TEST_P(BackendLimitsTest, GivenMoreCoresThanThreadsTheSystemPlacesTheEventLoops) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "threads do not depend on the storage";
+  std::multiset<std::string> usable = UsableCores();
+  if (usable.size() < 3) GTEST_SKIP() << "runs on 3 cores or more";
+  StartServer({"--threads", "2"});
+  std::vector<std::unique_ptr<HttpTestClient>> clients;
+  for (int i = 0; i < 2; ++i) {
+    clients.push_back(NewClient());
+    ASSERT_EQ(clients.back()->Send("GET", "/healthz", "", {}).status, 200);
+  }
+  EXPECT_TRUE(SingleCoreThreads(server_->Pid()).empty());
 }
 
 TEST_P(BackendLimitsTest, OutOfDescriptorsTheServerNeitherSpinsNorLeavesClientsWaiting) {
