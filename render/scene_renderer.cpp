@@ -102,7 +102,11 @@ bool SceneRenderer::Init(std::string& error) {
       !mesh_above_program_.Build(shaders::kMeshVertex, shaders::kMeshAboveFragment, error) ||
       !sky_program_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !BuildSeaPrograms(error) ||
-      !flat_program_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error) ||
+      !ribbon_program_.Build(shaders::kFlatVertex,
+                             shaders::FlatFragment(shaders::FlatLook::kPlain).c_str(), error) ||
+      !particle_program_.Build(shaders::kFlatVertex,
+                               shaders::FlatFragment(shaders::FlatLook::kParticle).c_str(),
+                               error) ||
       !textured_program_.Build(shaders::kTexturedVertex, shaders::kTexturedFragment, error)) {
     return false;
   }
@@ -472,9 +476,8 @@ void SceneRenderer::DrawLines(World& world, const RenderView& view) {
     ++counts_.lines;
   }
   if (batch_->empty()) return;
-  flat_program_.Use();
-  SetMatrix(flat_program_, "u_view_proj", view.view_projection);
-  glUniform1i(flat_program_.Uniform("u_mode"), 2);
+  ribbon_program_.Use();
+  SetMatrix(ribbon_program_, "u_view_proj", view.view_projection);
   batch_->Flush();
 }
 
@@ -482,9 +485,8 @@ void SceneRenderer::DrawParticles(World& world, const RenderView& view) {
   ParticleSimulation* simulation = world.FindSystem<ParticleSimulation>();
   if (simulation == nullptr) return;
   VertexBatch& batch = *batch_;
-  flat_program_.Use();
-  SetMatrix(flat_program_, "u_view_proj", view.view_projection);
-  glUniform1i(flat_program_.Uniform("u_mode"), 1);
+  particle_program_.Use();
+  SetMatrix(particle_program_, "u_view_proj", view.view_projection);
   for (int pass = 0; pass < 2; ++pass) {
     bool additive = pass == 1;
     for (const ParticleSystem* system : simulation->systems()) {
