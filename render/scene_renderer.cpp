@@ -20,6 +20,7 @@
 #include "engine/graphics/texture_registry.h"
 #include "engine/physics/plane_collider.h"
 #include "render/shaders.h"
+#include "render/view_culling.h"
 
 namespace bs {
 namespace {
@@ -281,6 +282,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const Matrix4
   glUniform4fv(program.Uniform("u_clip_plane"), 1, cut_below != nullptr ? cut_below : kKeepAll);
   SetFog(program, look);
   for (const MeshItem& item : items) {
+    if (OutsideView(item.mesh->bounds(), item.model, view_projection)) continue;
     const GpuMesh& gpu = mesh_cache_.Get(item.mesh);
     SetMatrix(program, "u_model", item.model);
     SetMatrix(program, "u_normal_matrix", item.model.inverse().transpose());
@@ -325,7 +327,11 @@ void SceneRenderer::DrawMirror(const World& world, const RenderView& view, const
                                float height) {
   const SeaMirror::Pass pass = mirror_.Begin(view, height);
   DrawMeshes(opaque_, pass.view_projection, pass.eye, look, pass.above.data());
-  for (const MeshItem& item : opaque_) mirror_.Hold(item.mesh->bounds(), item.model);
+  for (const MeshItem& item : opaque_) {
+    if (!OutsideView(item.mesh->bounds(), item.model, pass.view_projection)) {
+      mirror_.Hold(item.mesh->bounds(), item.model);
+    }
+  }
   mirror_.End(world, view);
   ++counts_.mirrors;
 }
