@@ -337,11 +337,11 @@ void main() {
 
 namespace {
 
-// One source for every streamed look, each compiled on its own: a software GPU runs every line
-// of a program on every pixel, whichever branch the pixel takes, so a look pays only for its own
-// lines. INTERFACE: a rounded rectangle where a shape is given, else uv below zero fills and other
-// uv are a glyph's coverage from the atlas. PARTICLE: a soft round dot. PICTURE: the texture's
-// colours tinted by the vertex colour. None of them: the plain colour (ribbons).
+// One source for every streamed look, each compiled on its own: a software GPU can run the
+// lines of every branch on every pixel, so a look pays only for its own lines. INTERFACE: a rounded
+// rectangle where a shape is given, else uv below zero fills and other uv are a glyph's coverage
+// from the atlas. PARTICLE: a soft round dot. PICTURE: the texture's colours tinted by the vertex
+// colour. None of them: the plain colour (ribbons).
 const char* const kFlatFragmentBody = R"(
 precision highp float;
 in vec4 v_color;
