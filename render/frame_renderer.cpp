@@ -103,6 +103,9 @@ void FrameRenderer::Render(World& world, int width, int height) {
     DrawViews(world, view_width_, view_height_, true);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     upscale_.Draw(view_target_, width, height);
+    // A software GPU starts bringing the view up on its drawing threads while this one lays out
+    // the sights and the interface, instead of waiting for the end of the frame.
+    glFlush();
     DrawOverlaysOnScreen(world, width, height);
   }
   ui_->DrawScreenCanvases(world, width, height);

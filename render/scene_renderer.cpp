@@ -20,6 +20,7 @@
 #include "engine/graphics/texture_registry.h"
 #include "engine/physics/plane_collider.h"
 #include "render/shaders.h"
+#include "render/view_culling.h"
 
 namespace bs {
 namespace {
@@ -102,7 +103,11 @@ bool SceneRenderer::Init(std::string& error) {
       !mesh_above_program_.Build(shaders::kMeshVertex, shaders::kMeshAboveFragment, error) ||
       !sky_program_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !BuildSeaPrograms(error) ||
-      !flat_program_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error) ||
+      !ribbon_program_.Build(shaders::kFlatVertex,
+                             shaders::FlatFragment(shaders::FlatLook::kPlain).c_str(), error) ||
+      !particle_program_.Build(shaders::kFlatVertex,
+                               shaders::FlatFragment(shaders::FlatLook::kParticle).c_str(),
+                               error) ||
       !textured_program_.Build(shaders::kTexturedVertex, shaders::kTexturedFragment, error)) {
     return false;
   }
@@ -277,6 +282,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshItem>& items, const Matrix4
   glUniform4fv(program.Uniform("u_clip_plane"), 1, cut_below != nullptr ? cut_below : kKeepAll);
   SetFog(program, look);
   for (const MeshItem& item : items) {
+    if (OutsideView(item.mesh->bounds(), item.model, view_projection)) continue;
     const GpuMesh& gpu = mesh_cache_.Get(item.mesh);
     SetMatrix(program, "u_model", item.model);
     SetMatrix(program, "u_normal_matrix", item.model.inverse().transpose());
@@ -321,7 +327,11 @@ void SceneRenderer::DrawMirror(const World& world, const RenderView& view, const
                                float height) {
   const SeaMirror::Pass pass = mirror_.Begin(view, height);
   DrawMeshes(opaque_, pass.view_projection, pass.eye, look, pass.above.data());
-  for (const MeshItem& item : opaque_) mirror_.Hold(item.mesh->bounds(), item.model);
+  for (const MeshItem& item : opaque_) {
+    if (!OutsideView(item.mesh->bounds(), item.model, pass.view_projection)) {
+      mirror_.Hold(item.mesh->bounds(), item.model);
+    }
+  }
   mirror_.End(world, view);
   ++counts_.mirrors;
 }
@@ -472,9 +482,8 @@ void SceneRenderer::DrawLines(World& world, const RenderView& view) {
     ++counts_.lines;
   }
   if (batch_->empty()) return;
-  flat_program_.Use();
-  SetMatrix(flat_program_, "u_view_proj", view.view_projection);
-  glUniform1i(flat_program_.Uniform("u_mode"), 2);
+  ribbon_program_.Use();
+  SetMatrix(ribbon_program_, "u_view_proj", view.view_projection);
   batch_->Flush();
 }
 
@@ -482,9 +491,8 @@ void SceneRenderer::DrawParticles(World& world, const RenderView& view) {
   ParticleSimulation* simulation = world.FindSystem<ParticleSimulation>();
   if (simulation == nullptr) return;
   VertexBatch& batch = *batch_;
-  flat_program_.Use();
-  SetMatrix(flat_program_, "u_view_proj", view.view_projection);
-  glUniform1i(flat_program_.Uniform("u_mode"), 1);
+  particle_program_.Use();
+  SetMatrix(particle_program_, "u_view_proj", view.view_projection);
   for (int pass = 0; pass < 2; ++pass) {
     bool additive = pass == 1;
     for (const ParticleSystem* system : simulation->systems()) {

@@ -130,7 +130,8 @@ class SceneRenderer {
   ShaderProgram sky_program_;
   // By [reflective][glittering].
   ShaderProgram sea_programs_[2][2];
-  ShaderProgram flat_program_;
+  ShaderProgram ribbon_program_;
+  ShaderProgram particle_program_;
   ShaderProgram textured_program_;
   MeshCache mesh_cache_;
   TextureCache texture_cache_;

@@ -335,15 +335,18 @@ void main() {
 }
 )";
 
-// Mode 0: interface (a rounded rectangle where a shape is given, else uv below zero fills and
-// other uv are a glyph's coverage from the atlas); mode 1: a soft round particle; mode 2:
-// plain colour.
-const char* const kFlatFragment = R"(#version 300 es
+namespace {
+
+// One source for every streamed look, each compiled on its own: a software GPU can run the
+// lines of every branch on every pixel, so a look pays only for its own lines. INTERFACE: a rounded
+// rectangle where a shape is given, else uv below zero fills and other uv are a glyph's coverage
+// from the atlas. PARTICLE: a soft round dot. PICTURE: the texture's colours tinted by the vertex
+// colour. None of them: the plain colour (ribbons).
+const char* const kFlatFragmentBody = R"(
 precision highp float;
 in vec4 v_color;
 in vec2 v_uv;
 in vec3 v_shape;
-uniform int u_mode;
 uniform sampler2D u_texture;
 out vec4 o_color;
 
@@ -355,25 +358,34 @@ float RoundedDistance(vec2 p, vec2 half_size, float radius) {
 
 void main() {
   vec4 color = v_color;
-  if (u_mode == 0) {
-    if (v_shape.z > 0.0) {
-      // The edge fades over one pixel, so corners show no steps.
-      float d = RoundedDistance(v_uv, v_shape.xy, v_shape.z);
-      color.a *= clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
-    } else if (v_uv.x >= 0.0) {
-      color.a *= texture(u_texture, v_uv).r;
-    }
-  } else if (u_mode == 1) {
-    float r = length(v_uv * 2.0 - 1.0);
-    color.a *= 1.0 - smoothstep(0.45, 1.0, r);
-  } else if (u_mode == 3) {
-    // A picture, tinted by the widget's colour (mode 2, the lines, keeps its plain colour).
-    color *= texture(u_texture, v_uv);
+#if defined(INTERFACE)
+  if (v_shape.z > 0.0) {
+    // The edge fades over one pixel, so corners show no steps.
+    float d = RoundedDistance(v_uv, v_shape.xy, v_shape.z);
+    color.a *= clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+  } else if (v_uv.x >= 0.0) {
+    color.a *= texture(u_texture, v_uv).r;
   }
+#elif defined(PARTICLE)
+  float r = length(v_uv * 2.0 - 1.0);
+  color.a *= 1.0 - smoothstep(0.45, 1.0, r);
+#elif defined(PICTURE)
+  color *= texture(u_texture, v_uv);
+#endif
   if (color.a <= 0.0) discard;
   o_color = color;
 }
 )";
+
+}  // namespace
+
+std::string FlatFragment(FlatLook look) {
+  const char* define = look == FlatLook::kInterface  ? "#define INTERFACE 1\n"
+                       : look == FlatLook::kParticle ? "#define PARTICLE 1\n"
+                       : look == FlatLook::kPicture  ? "#define PICTURE 1\n"
+                                                     : "";
+  return std::string("#version 300 es\n") + define + kFlatFragmentBody;
+}
 
 // A triangle over the whole screen, with the view's texture coordinates at each pixel.
 const char* const kScreenVertex = R"(#version 300 es

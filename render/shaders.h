@@ -21,9 +21,11 @@ extern const char* const kSkyFragment;
 // reflective sea adds the mirrored scene, the glittering one the sun's sparkles.
 extern const char* const kSeaVertex;
 std::string SeaFragment(bool reflective, bool glitter);
-// Streamed triangles: interface rectangles and glyphs, particle billboards, ribbons.
+// Streamed triangles: interface rectangles and glyphs, pictures, particle billboards, ribbons,
+// each look with a program of its own.
 extern const char* const kFlatVertex;
-extern const char* const kFlatFragment;
+enum class FlatLook { kInterface, kPicture, kParticle, kPlain };
+std::string FlatFragment(FlatLook look);
 // The 3D view drawn below the screen's size brought up to it, filtered.
 extern const char* const kScreenVertex;
 extern const char* const kUpscaleFragment;

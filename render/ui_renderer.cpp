@@ -26,8 +26,6 @@ constexpr float kItalicSlant = 0.2f;
 constexpr float kCaretBlinkSeconds = 1.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr Vec2 kNoUv{-1.0f, -1.0f};
-// The flat shader's mode that draws its texture's colours.
-constexpr int kPictureMode = 3;
 
 Matrix4 PixelProjection(int width, int height) {
   Matrix4 m;
@@ -96,7 +94,12 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-  if (!program_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error)) return false;
+  if (!program_.Build(shaders::kFlatVertex,
+                      shaders::FlatFragment(shaders::FlatLook::kInterface).c_str(), error) ||
+      !picture_program_.Build(shaders::kFlatVertex,
+                              shaders::FlatFragment(shaders::FlatLook::kPicture).c_str(), error)) {
+    return false;
+  }
   batch_ = std::make_unique<VertexBatch>();
   glGenTextures(1, &atlas_texture_);
   glBindTexture(GL_TEXTURE_2D, atlas_texture_);
@@ -194,11 +197,11 @@ void UiRenderer::AddPicture(const TextureHandle& picture, const UiDrawItem& item
   // A texture's first row is its bottom one.
   const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   batch_->Flush();
+  picture_program_.Use();
   glBindTexture(GL_TEXTURE_2D, pictures_.Get(picture));
-  glUniform1i(program_.Uniform("u_mode"), kPictureMode);
   batch_->AddQuad(corners, uv, item.color);
   batch_->Flush();
-  glUniform1i(program_.Uniform("u_mode"), 0);
+  program_.Use();
   glBindTexture(GL_TEXTURE_2D, atlas_texture_);
 }
 
@@ -305,10 +308,11 @@ void UiRenderer::ApplyClip(const std::optional<Rect>& clip) {
 }
 
 void UiRenderer::DrawItems(World& world, bool world_space, const Matrix4& view_projection) {
-  program_.Use();
-  glUniformMatrix4fv(program_.Uniform("u_view_proj"), 1, GL_FALSE, view_projection.m.data());
-  glUniform1i(program_.Uniform("u_mode"), 0);
-  glUniform1i(program_.Uniform("u_texture"), 0);
+  for (ShaderProgram* program : {&picture_program_, &program_}) {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("u_view_proj"), 1, GL_FALSE, view_projection.m.data());
+    glUniform1i(program->Uniform("u_texture"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_texture_);
   glEnable(GL_BLEND);

@@ -56,7 +56,9 @@ class UiRenderer {
   void ApplyClip(const std::optional<Rect>& clip);
 
   std::shared_ptr<const FontAtlas> font_;
+  // Rectangles and glyphs; pictures have a program of their own.
   ShaderProgram program_;
+  ShaderProgram picture_program_;
   std::unique_ptr<VertexBatch> batch_;
   unsigned int atlas_texture_ = 0;
   TextureCache pictures_;

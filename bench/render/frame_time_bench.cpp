@@ -5,7 +5,7 @@
 // battle the player's deck gun fires at the sea under its sight once a second, so the frames
 // hold ships, balls, splashes, the sight and the battle screen. Reports the median and the
 // 99th percentile of single frames, the processor time of an average frame over all threads
-// and what an average frame drew.
+// and what an average frame drew (mirrors: drawings of the sea's mirror).
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,8 @@
 #include "engine/input/input.h"
 #include "game/control/hud_controller.h"
 #include "game/core/game_data.h"
+#include "game/data/pref_keys.h"
+#include "game/data/secure_prefs.h"
 #include "platform/window/game_window.h"
 #include "render/frame_renderer.h"
 #include "scenes/scene_catalog.h"
@@ -69,6 +71,9 @@ void BM_Frame(benchmark::State& state, const char* scene) {
   World world;
   world.AddSystem<Input>(kWidth, kHeight);
   RegisterGame(world);
+  // The level stored before the scene opens, as a player's is: the scene's own start sets the
+  // water's mode from it.
+  SecurePrefs::SetInt(world, pref_keys::kQuality.name, level);
   world.scenes().LoadScene(scene);
   for (int i = 0; i < kSettleFrames; ++i) world.Step(World::kDefaultFrameTime);
   QualitySettings::Of(world).SetQualityLevel(level);
@@ -78,7 +83,7 @@ void BM_Frame(benchmark::State& state, const char* scene) {
 
   std::vector<double> frame_ms;
   const double cpu_start = ProcessCpuMs();
-  double meshes = 0, particles = 0, lines = 0, triangles = 0;
+  double meshes = 0, particles = 0, lines = 0, triangles = 0, mirrors = 0;
   int frame = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -96,6 +101,7 @@ void BM_Frame(benchmark::State& state, const char* scene) {
     particles += drawn.particles;
     lines += drawn.lines;
     triangles += drawn.triangles;
+    mirrors += drawn.mirrors;
   }
   const double cpu_ms = ProcessCpuMs() - cpu_start;
   std::sort(frame_ms.begin(), frame_ms.end());
@@ -115,6 +121,7 @@ void BM_Frame(benchmark::State& state, const char* scene) {
   state.counters["particles"] = particles / frames;
   state.counters["ribbons"] = lines / frames;
   state.counters["triangles"] = triangles / frames;
+  state.counters["mirrors"] = mirrors / frames;
 }
 void Levels(benchmark::internal::Benchmark* b) {
   b->ArgName("quality")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(600);

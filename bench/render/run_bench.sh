@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Frame time of the scenes players meet (the Sandbox battle, the main menu, "BattleMap 1") as the
 # player sees them: render_bench in a visible 1280x720 window with each graphics level's own
-# settings (level 3's four samples; levels 1 and 2 without samples, their 3D view at three
-# quarters of the screen's size), under a private virtual display, pinned to CORES (llvmpipe
+# settings (level 3's four samples; levels 1 and 2 without samples, their 3D view at five
+# eighths of the screen's size), under a private virtual display, pinned to CORES (llvmpipe
 # draws on those cores). Runs the whole benchmark RUNS times and prints every run (the spread is
 # the noise of the machine); cpu_ms is a frame's processor time over all threads.
 #

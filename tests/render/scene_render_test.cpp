@@ -116,7 +116,7 @@ TEST_F(RenderTest, SimpleAndReflectiveSeaDifferWhileTheSkyStaysTheSame) {
   EXPECT_GT(mirrored_red, 20);
 }
 
-// Levels 1 and 2 draw the 3D view at three quarters of the screen's size and bring it up to the
+// Levels 1 and 2 draw the 3D view at five eighths of the screen's size and bring it up to the
 // whole screen; level 3 draws at the full size. Either way the box stands in the same place and
 // the sky reaches every edge of the frame.
 TEST_F(RenderTest, TheViewIsDrawnAtItsLevelsShareAndFillsTheScreen) {
@@ -130,7 +130,7 @@ TEST_F(RenderTest, TheViewIsDrawnAtItsLevelsShareAndFillsTheScreen) {
     int view_width;
     int view_height;
   };
-  const Case cases[] = {{1, 240, 135}, {2, 240, 135}, {3, kWidth, kHeight}};
+  const Case cases[] = {{1, 200, 113}, {2, 200, 113}, {3, kWidth, kHeight}};
   Color full_sky;
   for (const Case& c : cases) {
     ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(c.level));
@@ -150,7 +150,7 @@ TEST_F(RenderTest, TheViewIsDrawnAtItsLevelsShareAndFillsTheScreen) {
   EXPECT_LT(Difference(MeanOver(Draw(*world), 0, kHeight - 4, kWidth, kHeight), full_sky), 0.02f);
 }
 
-// Level 2 redraws the mirror only every third frame: the frames in between still show it.
+// Level 2 redraws the mirror only every sixth frame: the frames in between still show it.
 TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
   auto world = NewWorld();
   AddCamera(*world, {0, 12, 0}, {5, 0, 0});
@@ -158,7 +158,7 @@ TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
   AddBox(*world, {0, 20, 80}, {30, 30, 30}, Color::red());
   ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(2));
   auto reddish = [](Color c) { return c.r > c.b + 0.1f; };
-  for (int frame = 0; frame < 4; ++frame) {
+  for (int frame = 0; frame < 7; ++frame) {
     world->Step(1.0f / 60.0f);
     Screenshot shot = Draw(*world);
     int mirrored_red = 0;
@@ -171,7 +171,7 @@ TEST_F(RenderTest, TheMirrorAtLevelTwoShowsOnEveryFrame) {
   }
 }
 
-// While the view holds still the mirror is drawn anew every frame at level 3 and every third
+// While the view holds still the mirror is drawn anew every frame at level 3 and every sixth
 // frame at level 2; a view that travels further than a ship sails in a frame draws it every frame.
 TEST_F(RenderTest, TheMirrorIsDrawnAnewAsOftenAsTheGraphicsLevelAllows) {
   struct CadenceCase {
@@ -180,10 +180,10 @@ TEST_F(RenderTest, TheMirrorIsDrawnAnewAsOftenAsTheGraphicsLevelAllows) {
     float travel;  // of the camera in a frame
     const char* drawn;
   };
-  const CadenceCase cases[] = {{"fast", 1, 0.0f, "000000"},
-                               {"medium", 2, 0.0f, "100100"},
-                               {"good", 3, 0.0f, "111111"},
-                               {"medium on the move", 2, 3.0f, "111111"}};
+  const CadenceCase cases[] = {{"fast", 1, 0.0f, "000000000000"},
+                               {"medium", 2, 0.0f, "100000100000"},
+                               {"good", 3, 0.0f, "111111111111"},
+                               {"medium on the move", 2, 3.0f, "111111111111"}};
   for (const CadenceCase& c : cases) {
     auto world = NewWorld();
     Camera* camera = AddCamera(*world, {0, 12, 0}, {5, 0, 0});
@@ -191,7 +191,7 @@ TEST_F(RenderTest, TheMirrorIsDrawnAnewAsOftenAsTheGraphicsLevelAllows) {
     AddBox(*world, {0, 20, 80}, {30, 30, 30}, Color::red());
     ASSERT_TRUE(QualitySettings::Of(*world).SetQualityLevel(c.level));
     std::string drawn;
-    for (int frame = 0; frame < 6; ++frame) {
+    for (int frame = 0; frame < 12; ++frame) {
       camera->transform().SetPosition({c.travel * static_cast<float>(frame), 12, 0});
       world->Step(1.0f / 60.0f);
       Draw(*world);

@@ -7,8 +7,8 @@
 namespace bs {
 namespace {
 
-// What each level draws: the default one without multisampling, its 3D view at three quarters
-// of the screen's size brought up filtered, with the mirror drawn every third frame; only "Good"
+// What each level draws: the default one without multisampling, its 3D view at five eighths of
+// the screen's size brought up filtered, with the mirror drawn every sixth frame; only "Good"
 // multisamples at the full size.
 TEST(GraphicsLevelTest, EachLevelDrawsWhatItPromises) {
   struct Case {
@@ -20,9 +20,9 @@ TEST(GraphicsLevelTest, EachLevelDrawsWhatItPromises) {
     bool sun_glitter;
   };
   const Case cases[] = {
-      {0, 0, 0.75f, false, 0, false},
-      {1, 0, 0.75f, false, 0, false},
-      {2, 0, 0.75f, true, 2, false},
+      {0, 0, 0.625f, false, 0, false},
+      {1, 0, 0.625f, false, 0, false},
+      {2, 0, 0.625f, true, 5, false},
       {3, 4, 1.0f, true, 0, true},
   };
   for (const Case& c : cases) {
