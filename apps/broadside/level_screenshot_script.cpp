@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "apps/broadside/script_moments.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/math/quat.h"
@@ -32,14 +33,22 @@ constexpr const char* kCloseButton = "CloseAdvert";
 
 }  // namespace
 
+namespace {
+
+using Moment = ScriptMoment<LevelScreenshotScript::Kind>;
+constexpr Moment kMoments[] = {
+    {"level-creatures", LevelScreenshotScript::Kind::kCreatures},
+    {"level-complete", LevelScreenshotScript::Kind::kComplete},
+};
+
+}  // namespace
+
 std::optional<LevelScreenshotScript::Kind> LevelScreenshotScript::KindNamed(std::string_view name) {
-  if (name == "level-creatures") return Kind::kCreatures;
-  if (name == "level-complete") return Kind::kComplete;
-  return std::nullopt;
+  return MomentNamed<Kind>(kMoments, name);
 }
 
-const char* LevelScreenshotScript::Names() {
-  return "level-creatures, level-complete";
+std::string LevelScreenshotScript::Names() {
+  return MomentNames<Kind>(kMoments);
 }
 
 void LevelScreenshotScript::Add(World& world, Kind kind) {

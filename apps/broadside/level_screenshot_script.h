@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -22,7 +23,8 @@ class LevelScreenshotScript : public Component {
   enum class Kind { kCreatures, kComplete };
 
   static std::optional<Kind> KindNamed(std::string_view name);
-  static const char* Names();
+  // The names KindNamed takes, for an error text.
+  static std::string Names();
   // Adds the script to the level scene loaded in the World.
   static void Add(World& world, Kind kind);
 

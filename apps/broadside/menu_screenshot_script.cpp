@@ -1,5 +1,6 @@
 #include "apps/broadside/menu_screenshot_script.h"
 
+#include "apps/broadside/script_moments.h"
 #include "engine/core/world.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -35,17 +36,25 @@ void Press(World& world, const char* name) {
 
 }  // namespace
 
+namespace {
+
+using Moment = ScriptMoment<MenuScreenshotScript::Kind>;
+constexpr Moment kMoments[] = {
+    {"controls", MenuScreenshotScript::Kind::kControls},
+    {"rewarded-video", MenuScreenshotScript::Kind::kRewardedVideo},
+    {"shipyard", MenuScreenshotScript::Kind::kShipyard},
+    {"upgrades", MenuScreenshotScript::Kind::kUpgrades},
+    {"gun-shop", MenuScreenshotScript::Kind::kGunShop},
+};
+
+}  // namespace
+
 std::optional<MenuScreenshotScript::Kind> MenuScreenshotScript::KindNamed(std::string_view name) {
-  if (name == "controls") return Kind::kControls;
-  if (name == "rewarded-video") return Kind::kRewardedVideo;
-  if (name == "shipyard") return Kind::kShipyard;
-  if (name == "upgrades") return Kind::kUpgrades;
-  if (name == "gun-shop") return Kind::kGunShop;
-  return std::nullopt;
+  return MomentNamed<Kind>(kMoments, name);
 }
 
-const char* MenuScreenshotScript::Names() {
-  return "controls, rewarded-video, shipyard, upgrades, gun-shop";
+std::string MenuScreenshotScript::Names() {
+  return MomentNames<Kind>(kMoments);
 }
 
 void MenuScreenshotScript::Add(World& world, Kind kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -21,7 +22,8 @@ class MenuScreenshotScript : public Component {
   enum class Kind { kControls, kRewardedVideo, kShipyard, kUpgrades, kGunShop };
 
   static std::optional<Kind> KindNamed(std::string_view name);
-  static const char* Names();
+  // The names KindNamed takes, for an error text.
+  static std::string Names();
   // Adds the script to the main menu loaded in the World.
   static void Add(World& world, Kind kind);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "apps/broadside/script_moments.h"
 #include "engine/core/world.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/input/input.h"
@@ -55,22 +56,29 @@ constexpr float kTeamResultsShown = 2.0f;
 
 }  // namespace
 
+namespace {
+
+using Moment = ScriptMoment<ScreenshotScript::Kind>;
+constexpr Moment kMoments[] = {
+    {"aim", ScreenshotScript::Kind::kAim},
+    {"broadside", ScreenshotScript::Kind::kBroadside},
+    {"explosion", ScreenshotScript::Kind::kExplosion},
+    {"sinking-blast", ScreenshotScript::Kind::kSinkingBlast},
+    {"sinking-wreckage", ScreenshotScript::Kind::kSinkingWreckage},
+    {"sinking-under", ScreenshotScript::Kind::kSinkingUnder},
+    {"chat-open", ScreenshotScript::Kind::kChatOpen},
+    {"team-battle", ScreenshotScript::Kind::kTeamBattle},
+    {"team-results", ScreenshotScript::Kind::kTeamResults},
+};
+
+}  // namespace
+
 std::optional<ScreenshotScript::Kind> ScreenshotScript::KindNamed(std::string_view name) {
-  if (name == "aim") return Kind::kAim;
-  if (name == "broadside") return Kind::kBroadside;
-  if (name == "explosion") return Kind::kExplosion;
-  if (name == "sinking-blast") return Kind::kSinkingBlast;
-  if (name == "sinking-wreckage") return Kind::kSinkingWreckage;
-  if (name == "sinking-under") return Kind::kSinkingUnder;
-  if (name == "chat-open") return Kind::kChatOpen;
-  if (name == "team-battle") return Kind::kTeamBattle;
-  if (name == "team-results") return Kind::kTeamResults;
-  return std::nullopt;
+  return MomentNamed<Kind>(kMoments, name);
 }
 
-const char* ScreenshotScript::Names() {
-  return "aim, broadside, explosion, sinking-blast, sinking-wreckage, sinking-under, chat-open, "
-         "team-battle, team-results";
+std::string ScreenshotScript::Names() {
+  return MomentNames<Kind>(kMoments);
 }
 
 void ScreenshotScript::Add(World& world, Kind kind) {

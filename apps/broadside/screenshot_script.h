@@ -41,7 +41,8 @@ class ScreenshotScript : public Component {
   };
 
   static std::optional<Kind> KindNamed(std::string_view name);
-  static const char* Names();
+  // The names KindNamed takes, for an error text.
+  static std::string Names();
   // Adds the script to the scene loaded in the World.
   static void Add(World& world, Kind kind);
 
